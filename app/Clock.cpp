@@ -1,0 +1,115 @@
+// The real and the virtual clock, the busy wait and the display's refresh wait.
+#include "app/Clock.h"
+
+#include "engine/platform/PlatformClock.h"
+
+namespace
+{
+ClockSource g_source = ClockSource::Real;
+uint32_t g_virtualNow = 0;
+uint32_t g_virtualStep = 0;
+uint32_t g_lastRefresh = 0;
+bool g_refreshSeen = false;
+uint32_t g_presentCount = 0;
+void (*g_dispatchOne)() = nullptr;
+
+uint32_t RefreshPeriodEnd(uint32_t refreshHz)
+{
+    // Period n ends at floor(n * 1000 / hz) from the first present, so 60 Hz gives 16, 17, 17.
+    const uint64_t n = g_presentCount;
+    const uint64_t hz = refreshHz ? refreshHz : 60;
+    return uint32_t((n + 1) * 1000 / hz - n * 1000 / hz);
+}
+} // namespace
+
+void InitClock()
+{
+    // The monotonic clock needs no set-up; kept so callers keep their order of calls.
+}
+
+uint32_t GetMilliseconds()
+{
+    if (g_source == ClockSource::Virtual)
+        return g_virtualNow;
+    return platform::MonotonicMilliseconds();
+}
+
+void WaitMilliseconds(int32_t duration, bool dispatch)
+{
+    if (g_source == ClockSource::Virtual)
+    {
+        if (dispatch && g_dispatchOne)
+            g_dispatchOne();
+        if (duration > 0)
+            g_virtualNow += uint32_t(duration);
+        return;
+    }
+    const uint32_t start = GetMilliseconds();
+    int32_t elapsed = int32_t(GetMilliseconds() - start);
+    while (elapsed >= 0)
+    {
+        if (dispatch && g_dispatchOne)
+            g_dispatchOne();
+        if (elapsed >= duration)
+            break;
+        elapsed = int32_t(GetMilliseconds() - start);
+    }
+}
+
+void SetClockSource(ClockSource source, uint32_t virtualStepMs)
+{
+    g_source = source;
+    g_virtualNow = 0;
+    g_virtualStep = virtualStepMs;
+    g_refreshSeen = false;
+    g_presentCount = 0;
+}
+
+ClockSource GetClockSource()
+{
+    return g_source;
+}
+
+void WaitForRefresh(uint32_t refreshHz)
+{
+    const uint32_t period = g_virtualStep && g_source == ClockSource::Virtual ? g_virtualStep
+                                                                              : RefreshPeriodEnd(refreshHz);
+    if (g_refreshSeen)
+    {
+        const uint32_t due = g_lastRefresh + period;
+        if (g_source == ClockSource::Virtual)
+        {
+            if (int32_t(due - g_virtualNow) > 0)
+                g_virtualNow = due;
+        }
+        else
+        {
+            // Sleep most of the wait, then spin the last stretch so the present is on time.
+            for (int32_t left = int32_t(due - GetMilliseconds()); left > 0;
+                 left = int32_t(due - GetMilliseconds()))
+            {
+                if (left > 2)
+                    platform::SleepMilliseconds(uint32_t(left - 2));
+            }
+        }
+        // A late frame starts a new period instead of trying to catch up.
+        const uint32_t now = GetMilliseconds();
+        g_lastRefresh = int32_t(now - due) > int32_t(period) ? now : due;
+    }
+    else
+    {
+        g_lastRefresh = GetMilliseconds();
+        g_refreshSeen = true;
+    }
+    ++g_presentCount;
+}
+
+uint32_t GetPresentCount()
+{
+    return g_presentCount;
+}
+
+void SetMessageDispatcher(void (*dispatchOne)())
+{
+    g_dispatchOne = dispatchOne;
+}

@@ -1,0 +1,31 @@
+// The game's millisecond clock and busy wait. Every part of the program reads time here,
+// so the test harness can swap the real clock for a virtual one that only moves when told.
+#pragma once
+
+#include <cstdint>
+
+void InitClock();
+uint32_t GetMilliseconds();
+// Spins (or, on the virtual clock, advances) for at least this many milliseconds. With
+// dispatch set, pending window messages are handled one per pass.
+void WaitMilliseconds(int32_t duration, bool dispatch);
+
+enum class ClockSource
+{
+    Real,
+    Virtual
+};
+
+// The virtual clock starts at 0 and moves only through WaitMilliseconds and WaitForRefresh.
+// A step of 0 means 60 Hz (16 or 17 ms, keeping exactly 60 presents a second).
+void SetClockSource(ClockSource source, uint32_t virtualStepMs = 0);
+ClockSource GetClockSource();
+
+// The display's own wait for the vertical blank: returns no sooner than one refresh period
+// after the previous call. On the virtual clock it jumps there. Counts presents.
+void WaitForRefresh(uint32_t refreshHz);
+// Number of WaitForRefresh calls (presented frames) since the clock source was set.
+uint32_t GetPresentCount();
+
+// Installs the function WaitMilliseconds calls to dispatch one window message.
+void SetMessageDispatcher(void (*dispatchOne)());

@@ -1,0 +1,13 @@
+// The running program itself: its path, the current folder and its scheduling priority.
+#pragma once
+
+#include <string>
+
+namespace platform
+{
+// The executable's full path, or "" when it cannot be found.
+std::string GetExecutablePath();
+bool SetCurrentFolder(const std::string& folder);
+// Best effort: a refusal is ignored.
+void RaisePriority();
+} // namespace platform

@@ -1,0 +1,29 @@
+// A scratch folder for a test, removed with everything in it when the test ends.
+#pragma once
+
+#include <string>
+
+class TempFolder
+{
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& Path() const { return m_path; }
+    std::string operator/(const std::string& name) const { return m_path + "/" + name; }
+    // Writes bytes to a file under the folder, creating its sub-folders.
+    void Write(const std::string& name, const std::string& bytes) const;
+    std::string Read(const std::string& name) const;
+
+private:
+    std::string m_path;
+};
+
+// Runs a command without a shell (arguments as given); returns its exit status.
+int RunProgram(const std::string& program, const std::initializer_list<std::string>& arguments,
+               const std::string& folder = "");
+
+// The build folder, from GRAVOLITH_BUILD_DIR set by ctest.
+std::string BuildFolder();
