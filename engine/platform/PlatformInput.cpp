@@ -1,0 +1,271 @@
+// SDL keyboard, mouse and joystick polling, and the scripted input state.
+#include "engine/platform/PlatformInput.h"
+
+#include "engine/platform/PlatformKeys.h"
+
+#include <SDL.h>
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace platform
+{
+namespace
+{
+SDL_Window* g_window = nullptr;
+int g_offsetX = 0, g_offsetY = 0;
+float g_scale = 1.0f;
+
+std::array<SDL_Joystick*, 2> g_joysticks{};
+std::vector<SDL_Joystick*> g_virtualHandles;
+
+struct ScriptedState
+{
+    bool on = false;
+    std::array<bool, SDL_NUM_SCANCODES> keys{};
+    int mouseX = 0, mouseY = 0;
+    uint32_t buttons = 0;
+    JoystickReading joystick;
+};
+ScriptedState g_script;
+
+bool EnsureSubsystem(Uint32 flags)
+{
+    return SDL_WasInit(flags) == flags || SDL_InitSubSystem(flags) == 0;
+}
+
+int FrameToWindow(int value, int offset)
+{
+    return offset + int(std::lround(float(value) * g_scale));
+}
+
+int WindowToFrame(int value, int offset)
+{
+    return int(std::floor(float(value - offset) / g_scale));
+}
+
+Uint32 WindowId()
+{
+    return g_window ? SDL_GetWindowID(g_window) : 0;
+}
+
+void PushMouseButton(int button, bool down)
+{
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.windowID = WindowId();
+    event.button.button = Uint8(button == 2 ? SDL_BUTTON_RIGHT : button == 3 ? SDL_BUTTON_MIDDLE : SDL_BUTTON_LEFT);
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = FrameToWindow(g_script.mouseX, g_offsetX);
+    event.button.y = FrameToWindow(g_script.mouseY, g_offsetY);
+    SDL_PushEvent(&event);
+}
+} // namespace
+
+void SetInputWindow(void* sdlWindow)
+{
+    g_window = static_cast<SDL_Window*>(sdlWindow);
+}
+
+void SetFrameMapping(int offsetX, int offsetY, float scale)
+{
+    g_offsetX = offsetX;
+    g_offsetY = offsetY;
+    g_scale = scale > 0 ? scale : 1.0f;
+}
+
+bool IsScancodeDown(int scancode)
+{
+    if (scancode <= 0 || scancode >= SDL_NUM_SCANCODES)
+        return false;
+    if (g_script.on)
+        return g_script.keys[size_t(scancode)];
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    return state && scancode < count && state[scancode];
+}
+
+void GetMouse(int& x, int& y)
+{
+    if (g_script.on)
+    {
+        x = g_script.mouseX;
+        y = g_script.mouseY;
+        return;
+    }
+    int gx = 0, gy = 0, wx = 0, wy = 0;
+    if (g_window)
+    {
+        SDL_GetGlobalMouseState(&gx, &gy);
+        SDL_GetWindowPosition(g_window, &wx, &wy);
+    }
+    else
+        SDL_GetMouseState(&gx, &gy);
+    x = WindowToFrame(gx - wx, g_offsetX);
+    y = WindowToFrame(gy - wy, g_offsetY);
+}
+
+uint32_t GetMouseButtons()
+{
+    if (g_script.on)
+        return g_script.buttons;
+    const Uint32 state = SDL_GetGlobalMouseState(nullptr, nullptr);
+    uint32_t buttons = 0;
+    if (state & SDL_BUTTON(SDL_BUTTON_LEFT))
+        buttons |= 1;
+    if (state & SDL_BUTTON(SDL_BUTTON_RIGHT))
+        buttons |= 2;
+    if (state & SDL_BUTTON(SDL_BUTTON_MIDDLE))
+        buttons |= 4;
+    return buttons;
+}
+
+void ShowSystemPointer(bool visible)
+{
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool OpenJoystick(int index)
+{
+    if (index < 0 || index > 1)
+        return false;
+    CloseJoystick(index);
+    if (g_script.on)
+        return true;
+    if (!EnsureSubsystem(SDL_INIT_JOYSTICK) || index >= SDL_NumJoysticks())
+        return false;
+    g_joysticks[size_t(index)] = SDL_JoystickOpen(index);
+    return g_joysticks[size_t(index)] != nullptr;
+}
+
+void CloseJoystick(int index)
+{
+    if (index < 0 || index > 1 || !g_joysticks[size_t(index)])
+        return;
+    SDL_JoystickClose(g_joysticks[size_t(index)]);
+    g_joysticks[size_t(index)] = nullptr;
+}
+
+bool ReadJoystick(int index, JoystickReading& reading)
+{
+    if (index < 0 || index > 1)
+        return false;
+    if (g_script.on)
+    {
+        reading = g_script.joystick;
+        return true;
+    }
+    SDL_Joystick* joystick = g_joysticks[size_t(index)];
+    if (!joystick || !SDL_JoystickGetAttached(joystick))
+        return false;
+    SDL_JoystickUpdate();
+    // SDL's axes run -32768..32767; the game's 0..65535.
+    reading.x = uint32_t(int(SDL_JoystickGetAxis(joystick, 0)) + 32768);
+    reading.y = uint32_t(int(SDL_JoystickGetAxis(joystick, 1)) + 32768);
+    reading.buttons = 0;
+    const int buttons = SDL_JoystickNumButtons(joystick);
+    for (int b = 0; b < buttons && b < 32; ++b)
+        if (SDL_JoystickGetButton(joystick, b))
+            reading.buttons |= 1u << b;
+    return true;
+}
+
+void SetScriptedInput(bool on)
+{
+    g_script = ScriptedState{};
+    g_script.on = on;
+}
+
+bool IsScriptedInput()
+{
+    return g_script.on;
+}
+
+void ScriptKey(int scancode, bool down)
+{
+    if (scancode <= 0 || scancode >= SDL_NUM_SCANCODES)
+        return;
+    const bool repeat = g_script.keys[size_t(scancode)] && down;
+    g_script.keys[size_t(scancode)] = down;
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.windowID = WindowId();
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.repeat = repeat ? 1 : 0;
+    event.key.keysym.scancode = SDL_Scancode(scancode);
+    event.key.keysym.sym = SDL_GetKeyFromScancode(SDL_Scancode(scancode));
+    SDL_PushEvent(&event);
+}
+
+void ScriptMouseMove(int x, int y)
+{
+    g_script.mouseX = x;
+    g_script.mouseY = y;
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.windowID = WindowId();
+    event.motion.x = FrameToWindow(x, g_offsetX);
+    event.motion.y = FrameToWindow(y, g_offsetY);
+    event.motion.state = g_script.buttons;
+    SDL_PushEvent(&event);
+}
+
+void ScriptMouseButton(int button, bool down)
+{
+    const uint32_t bit = button == 2 ? 2u : button == 3 ? 4u : 1u;
+    g_script.buttons = down ? (g_script.buttons | bit) : (g_script.buttons & ~bit);
+    PushMouseButton(button, down);
+}
+
+void ScriptJoystick(uint32_t x, uint32_t y, uint32_t buttons)
+{
+    g_script.joystick.x = x;
+    g_script.joystick.y = y;
+    g_script.joystick.buttons = buttons;
+}
+
+void ScriptClose()
+{
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_CLOSE;
+    event.window.windowID = WindowId();
+    SDL_PushEvent(&event);
+}
+
+int AttachVirtualJoystick()
+{
+    if (!EnsureSubsystem(SDL_INIT_JOYSTICK))
+        return -1;
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 8, 0);
+    if (index < 0)
+        return -1;
+    // An open handle is needed to set its values.
+    if (SDL_Joystick* handle = SDL_JoystickOpen(index))
+        g_virtualHandles.push_back(handle);
+    return index;
+}
+
+void DetachVirtualJoysticks()
+{
+    for (SDL_Joystick* handle : g_virtualHandles)
+        SDL_JoystickClose(handle);
+    g_virtualHandles.clear();
+    for (int i = SDL_NumJoysticks() - 1; i >= 0; --i)
+        if (SDL_JoystickIsVirtual(i))
+            SDL_JoystickDetachVirtual(i);
+}
+
+void SetVirtualJoystick(int index, int16_t x, int16_t y, uint32_t buttons)
+{
+    SDL_Joystick* handle = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+    if (!handle)
+        return;
+    SDL_JoystickSetVirtualAxis(handle, 0, x);
+    SDL_JoystickSetVirtualAxis(handle, 1, y);
+    for (int b = 0; b < 8; ++b)
+        SDL_JoystickSetVirtualButton(handle, b, (buttons >> b) & 1 ? SDL_PRESSED : SDL_RELEASED);
+}
+} // namespace platform
