@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: play check check-sanitize deps configure build
+.PHONY: play check check-sanitize check-tsan bench deps configure build
 
 play: build
 	cd $(BUILD) && ./gravolith $(ARGS)
@@ -13,6 +13,16 @@ check: build
 
 check-sanitize:
 	$(MAKE) check BUILD=build-sanitize CMAKE_FLAGS="-DGRAVOLITH_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo"
+
+# The sound tests, whose music streams on a thread of its own, under ThreadSanitizer.
+check-tsan:
+	$(MAKE) configure BUILD=build-tsan CMAKE_FLAGS="-DGRAVOLITH_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo"
+	cmake --build build-tsan -j $(JOBS) --target test_engine_sound
+	cd build-tsan && ctest --output-on-failure -j $(JOBS) -R '^(KSound|PlatformAudio)'
+
+# Speed and latency figures; benchmarks are never part of the tests.
+bench: build
+	for b in $(BUILD)/bench/bench_*; do $$b || exit 1; done
 
 deps:
 	@./tools/install-deps.sh
