@@ -426,7 +426,8 @@ void KSound::PlayStream(uint8_t loop)
     m_voices[0]->Stop();
     m_voices[0]->SetCurrentPosition(0);
     // A restart begins on silence too, not on what the ring held from the last run.
-    SilenceRing();
+    if (m_decoderOpen)
+        SilenceRing();
     StartRefillThread();
     m_voices[0]->Play(true);
     m_ended = false;

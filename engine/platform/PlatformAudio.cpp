@@ -123,8 +123,6 @@ public:
     {
         std::lock_guard lock(m_mutex);
         MixLocked(out, frames);
-        for (auto& v : m_voices)
-            v->awaitingWriter = false;
     }
 
     // Pull output: mixes in slices and lets every notified writer answer before going on.

@@ -78,6 +78,23 @@ TEST_F(KSoundStreamTest, StreamPlaysTheWholeDecodeAfterTwoSilentHalves)
     }
 }
 
+TEST_F(KSoundStreamTest, PlayStreamRestartsFromTheTopOnASilentRing)
+{
+    const Mix whole = DecodedWhole();
+    KSound music;
+    ASSERT_TRUE(music.LoadStream(m_music.c_str()));
+    music.SetVolume(100);
+    music.PlayStream(1);
+    EXPECT_GT(Pull(uint32_t(5 * kHalfFrames)).Sounding(), 2 * kHalfFrames);
+    music.PlayStream(1);
+    // Nothing of the last run is left in the ring.
+    const Mix mix = Pull(uint32_t(3 * kHalfFrames));
+    for (size_t f = 0; f < 2 * kHalfFrames; ++f)
+        ASSERT_TRUE(mix.Silent(f)) << f;
+    for (size_t f = 0; f < kHalfFrames; ++f)
+        ASSERT_EQ(mix.Left(2 * kHalfFrames + f), whole.Left(f)) << f;
+}
+
 TEST_F(KSoundStreamTest, LoopingStreamRestartsAfterItsSilenceForAMinute)
 {
     const Mix whole = DecodedWhole();
