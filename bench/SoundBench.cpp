@@ -111,7 +111,7 @@ void PlayReachesTheDevice(benchmark::State& state)
         return;
     }
     std::mt19937 random(1);
-    double worst = 0;
+    std::vector<double> waits;
     for (auto _ : state)
     {
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
@@ -120,12 +120,17 @@ void PlayReachesTheDevice(benchmark::State& state)
         while (sound.IsPlaying())
             std::this_thread::yield();
         const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        worst = std::max(worst, waited);
+        waits.push_back(waited * 1000.0);
         state.SetIterationTime(waited);
     }
+    // The worst case depends on how busy the machine is; the 99th percentile less so.
+    std::sort(waits.begin(), waits.end());
+    const double worst = waits.empty() ? 0 : waits.back();
+    const double p99 = waits.empty() ? 0 : waits[waits.size() * 99 / 100];
     state.counters["period_ms"] = periodMs;
-    state.counters["worst_wait_ms"] = worst * 1000.0;
-    state.counters["heard_within_ms"] = worst * 1000.0 + periodMs;
+    state.counters["worst_wait_ms"] = worst;
+    state.counters["p99_heard_ms"] = p99 + periodMs;
+    state.counters["worst_heard_ms"] = worst + periodMs;
 }
 BENCHMARK(PlayReachesTheDevice)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 } // namespace
