@@ -1,0 +1,42 @@
+// The game controller, GGame: one per process. This header gives its shared services (data
+// pictures, the sound table, the music, the gamepad setting) and the status objects it hands to
+// levels and mini-games; every game module may call them through GGame::Get().
+#pragma once
+
+#include "app/GameSettings.h"
+#include "engine/KGraphic.h"
+#include "engine/KWindow.h"
+#include "game/GHealth.h"
+#include "game/GHero.h"
+
+#include <cstdint>
+#include <memory>
+
+class GGame
+{
+public:
+    // Keeps the display and the settings (neither owned) and becomes the process's controller.
+    GGame(KWindow* display, GameSettings* settings, int32_t refreshRate);
+    ~GGame();
+    GGame(const GGame&) = delete;
+    GGame& operator=(const GGame&) = delete;
+
+    // The controller of this process; null before it is made and after it is destroyed.
+    static GGame* Get();
+
+    // "data\" + name; a picture that cannot be loaded ends the program with "not found".
+    std::unique_ptr<KGraphic> LoadDataPicture(const char* fileName, bool highQuality);
+    bool IsGamepadOn() const;
+
+    KWindow* GetDisplay() const { return m_display; }
+    GameSettings* GetSettings() const { return m_settings; }
+    GHero* GetHeroStatus() const { return m_heroStatus.get(); }
+    GHealth* GetHealth() const { return m_health.get(); }
+
+private:
+    KWindow* m_display;
+    GameSettings* m_settings;
+    int32_t m_refreshRate;
+    std::unique_ptr<GHero> m_heroStatus;
+    std::unique_ptr<GHealth> m_health;
+};
