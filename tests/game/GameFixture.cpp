@@ -1,0 +1,41 @@
+// The game test fixture.
+#include "GameFixture.h"
+
+#include <unistd.h>
+
+void GameFixture::SetUp()
+{
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof(previous)), nullptr);
+    m_previousFolder = previous;
+    ASSERT_EQ(chdir(m_folder.Path().c_str()), 0);
+    m_game = std::make_unique<GGame>(nullptr, &m_settings, 60);
+}
+
+void GameFixture::TearDown()
+{
+    m_game.reset();
+    ASSERT_EQ(chdir(m_previousFolder.c_str()), 0);
+}
+
+void GameFixture::WriteData(const std::string& name, const std::string& bytes) const
+{
+    m_folder.Write("data/" + name, bytes);
+}
+
+void GameFixture::WritePicture(const std::string& name, int width, int height) const
+{
+    WriteData(name, TgaHeader(width, height));
+}
+
+void GameFixture::CompileLevel(const std::string& name, const std::string& source) const
+{
+    m_folder.Write("src/" + name + ".lvl", source);
+    ASSERT_EQ(RunProgram(ToolPath("levelc"), {"compile", m_folder / ("src/" + name + ".lvl"), m_folder / "data"}), 0)
+        << source;
+}
+
+std::string ToolPath(const std::string& tool)
+{
+    return BuildFolder() + "/tools/" + tool + "/" + tool;
+}
