@@ -1,6 +1,7 @@
 // The game test fixture.
 #include "GameFixture.h"
 
+#include <filesystem>
 #include <unistd.h>
 
 void GameFixture::SetUp()
@@ -37,5 +38,7 @@ void GameFixture::CompileLevel(const std::string& name, const std::string& sourc
 
 std::string ToolPath(const std::string& tool)
 {
-    return BuildFolder() + "/tools/" + tool + "/" + tool;
+    // The test programs sit in build/tests; the tools in build/tools/NAME.
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+    return (self.parent_path().parent_path() / "tools" / tool / tool).string();
 }
