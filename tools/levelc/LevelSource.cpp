@@ -204,7 +204,7 @@ bool Parse(const std::string& text, Level& level, std::string& error)
         {
             GMapLayer& layer = level.layers.back();
             if (int32_t(line.size()) != layer.width)
-                return fail("a row of layer " + std::to_string(level.layers.size() - 1) + " has " +
+                return fail("the rows of layer " + std::to_string(level.layers.size() - 1) + " have " +
                             std::to_string(layer.width) + " characters");
             for (char c : line)
             {
