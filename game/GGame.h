@@ -5,12 +5,16 @@
 
 #include "app/GameSettings.h"
 #include "engine/KGraphic.h"
+#include "engine/KSound.h"
 #include "engine/KWindow.h"
 #include "game/GHealth.h"
 #include "game/GHero.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
+
+constexpr int32_t kSoundCount = 24;
 
 class GGame
 {
@@ -28,6 +32,18 @@ public:
     std::unique_ptr<KGraphic> LoadDataPicture(const char* fileName, bool highQuality);
     bool IsGamepadOn() const;
 
+    // The 24 effects of data\sfx\, each its own sound so that repeated files overlap themselves.
+    void LoadSounds();
+    // Plays effect index at volume percent of the sound setting; without restart, an effect
+    // still playing is left as it is.
+    void PlaySound(int32_t index, bool restart, int32_t volume);
+    void StopSound(int32_t index);
+    // Replaces the music with data\name, looping, at the music setting; the fade is back at 100.
+    void PlayMusic(const char* fileName);
+    // The music plays at percent of the music setting.
+    void SetMusicFade(int32_t percent);
+    int32_t GetMusicFade() const { return m_musicFade; }
+
     KWindow* GetDisplay() const { return m_display; }
     GameSettings* GetSettings() const { return m_settings; }
     GHero* GetHeroStatus() const { return m_heroStatus.get(); }
@@ -37,6 +53,9 @@ private:
     KWindow* m_display;
     GameSettings* m_settings;
     int32_t m_refreshRate;
+    std::array<std::unique_ptr<KSound>, kSoundCount> m_sounds;
+    std::unique_ptr<KSound> m_music;
+    int32_t m_musicFade = 100;
     std::unique_ptr<GHero> m_heroStatus;
     std::unique_ptr<GHealth> m_health;
 };
