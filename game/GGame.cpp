@@ -14,10 +14,10 @@ GGame* g_game = nullptr;
 
 // Index by index; rockfall and click appear twice so that each can sound over itself.
 constexpr const char* kSoundFiles[kSoundCount] = {
-    "rockfall.ogg",  "roll.ogg",      "climb1.ogg",     "wood03.ogg",    "jump.wav",      "dinodie1.ogg",
-    "dinodie2.ogg",  "appearfruit.ogg", "fruit1.ogg",   "ouch.wav",      "drop1.ogg",     "drop2.ogg",
-    "drop3.ogg",     "click.ogg",     "rockdrop.ogg",   "rockfall.ogg",  "waterjet.ogg",  "flue.ogg",
-    "menuappears.ogg", "death.ogg",   "click.ogg",      "rockbreak.ogg", "oeuf.wav",      "rusty.ogg",
+    "rockfall.ogg",    "roll.ogg",        "climb1.ogg",   "wood03.ogg",    "jump.wav",     "dinodie1.ogg",
+    "dinodie2.ogg",    "appearfruit.ogg", "fruit1.ogg",   "ouch.wav",      "drop1.ogg",    "drop2.ogg",
+    "drop3.ogg",       "click.ogg",       "rockdrop.ogg", "rockfall.ogg",  "waterjet.ogg", "flue.ogg",
+    "menuappears.ogg", "death.ogg",       "click.ogg",    "rockbreak.ogg", "oeuf.wav",     "rusty.ogg",
 };
 } // namespace
 

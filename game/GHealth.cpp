@@ -38,13 +38,14 @@ void GHealth::Draw(int32_t health, int32_t lives, bool frozen, float visibility,
     picture->SetColorModulation(tint, tint, tint, 1);
 
     const float slide = (1 - visibility) * 128;
-    picture->BlitAlphaRotateScale(0, 0, 160, 128, 624, int16_t(int32_t(16 - slide)), 0, 1, visibility, false, false);
+    picture->BlitAlphaRotateScale(0, 0, 160, 128, 624, int16_t(int32_t(16 - slide)), 0, 1, visibility, false,
+                                  false);
     if (health < 256)
     {
         int32_t cover = (256 - health) * 55 / 256 + 7;
         cover &= ~1;
-        picture->BlitAlphaRotateScale(0, 162, 160, float(162 + cover), 624, int16_t(int32_t(48 - slide)), 0, 1,
-                                      0.6f * visibility, false, false);
+        picture->BlitAlphaRotateScale(0, 162, 160, float(162 + cover), 624, int16_t(int32_t(48 - slide)), 0,
+                                      1, 0.6f * visibility, false, false);
     }
 
     int32_t shown = lives;
@@ -81,6 +82,6 @@ void DrawProgressGauge(KGraphic* picture, double progress, int32_t shift, float 
     progress = std::clamp(progress, 0.0, 1.0);
     picture->BlitAlphaRotateScale(22, 0, 256, 46, 16, int16_t(10 + shift), 0, 1, alpha, false, false);
     picture->BlitAlphaRotateScale(32, 46, 256, 84, 26, int16_t(56 + shift), 0, 1, alpha, false, false);
-    picture->BlitAlphaRotateScale(4, 53, 32, 80, int16_t(45 + int32_t(158 * progress)), int16_t(43 + shift), 0, 1,
-                                  alpha, false, false);
+    picture->BlitAlphaRotateScale(4, 53, 32, 80, int16_t(45 + int32_t(158 * progress)), int16_t(43 + shift),
+                                  0, 1, alpha, false, false);
 }

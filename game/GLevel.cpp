@@ -1,9 +1,7 @@
 // The level's life cycle: construction, destruction and the reset at the start of each attempt.
 #include "game/GLevel.h"
 
-GLevel::GLevel(KWindow* window) : m_window(window)
-{
-}
+GLevel::GLevel(KWindow* window) : m_window(window) {}
 
 GLevel::~GLevel()
 {

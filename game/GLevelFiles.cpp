@@ -34,7 +34,8 @@ const char* GameTilePictureName(const std::string& name)
 bool ReadWholeFile(KFile& file, std::vector<uint8_t>& bytes)
 {
     int32_t length = 0;
-    if (file.Seek(2, 0) != kFileOk || file.Tell(&length) != kFileOk || length < 0 || file.Seek(0, 0) != kFileOk)
+    if (file.Seek(2, 0) != kFileOk || file.Tell(&length) != kFileOk || length < 0 ||
+        file.Seek(0, 0) != kFileOk)
         return false;
     bytes.resize(size_t(length));
     return length == 0 || file.Read(bytes.data(), uint32_t(length)) == kFileOk;

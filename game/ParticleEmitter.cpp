@@ -22,8 +22,8 @@ double RandomZoom()
 }
 } // namespace
 
-ParticleEmitter::ParticleEmitter(KGraphic* picture, int32_t count, double x, double y, double red, double green,
-                                 double blue, double spread, double height, int32_t waterMode)
+ParticleEmitter::ParticleEmitter(KGraphic* picture, int32_t count, double x, double y, double red,
+                                 double green, double blue, double spread, double height, int32_t waterMode)
     : m_picture(picture), m_x(x), m_y(y), m_red(float(red)), m_green(float(green)), m_blue(float(blue)),
       m_spread(spread), m_height(height), m_waterMode(waterMode), m_count(count < 0 ? 0 : count),
       m_particles(new Particle[size_t(m_count)])
@@ -115,7 +115,7 @@ void ParticleEmitter::Draw(int32_t cameraY)
             continue;
         const int32_t dx = int32_t(m_x + p.offsetX - w * 0.5);
         const int32_t dy = int32_t(m_y + p.offsetY - h * 0.5) - cameraY;
-        m_picture->BlitAlphaRotateScale(0, 0, w, h, int16_t(dx), int16_t(dy), 0, float(p.zoom), float(1 - p.age),
-                                        false, false);
+        m_picture->BlitAlphaRotateScale(0, 0, w, h, int16_t(dx), int16_t(dy), 0, float(p.zoom),
+                                        float(1 - p.age), false, false);
     }
 }

@@ -16,7 +16,7 @@ struct Particle
     double ageRate = 0; // per millisecond
     double speedX = 0;  // pixels per millisecond
     double speedY = 0;
-    double driftX = 0;  // pixels per update
+    double driftX = 0; // pixels per update
     double driftY = 0;
     double offsetX = 0; // pixels from the emitter position
     double offsetY = 0;
@@ -26,8 +26,8 @@ class ParticleEmitter : public KObjectListable
 {
 public:
     // The picture is not owned. Every particle starts alive.
-    ParticleEmitter(KGraphic* picture, int32_t count, double x, double y, double red, double green, double blue,
-                    double spread, double height, int32_t waterMode);
+    ParticleEmitter(KGraphic* picture, int32_t count, double x, double y, double red, double green,
+                    double blue, double spread, double height, int32_t waterMode);
     ~ParticleEmitter() override;
 
     virtual void RespawnAll();

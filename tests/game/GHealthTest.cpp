@@ -1,7 +1,7 @@
 // The health indicator: the damage cover, the slide with visibility, the lives icons while
 // frozen and unfrozen, the 16-frame loss and gain animations, and the progress gauge.
-#include "GameFixture.h"
 #include "game/GHealth.h"
+#include "GameFixture.h"
 
 #include <cmath>
 
@@ -24,7 +24,8 @@ protected:
         GameFixture::TearDown();
     }
 
-    std::vector<GraphicCall> Draw(int32_t health, int32_t lives, bool frozen, float visibility = 1, float tint = 1)
+    std::vector<GraphicCall> Draw(int32_t health, int32_t lives, bool frozen, float visibility = 1,
+                                  float tint = 1)
     {
         m_picture->m_calls.clear();
         m_health->Draw(health, lives, frozen, visibility, tint);
@@ -126,8 +127,8 @@ TEST_F(GHealthTest, GainedLifeGrowsInOverSixteenFrames)
         ASSERT_EQ(icons.size(), 2u);
         EXPECT_EQ(icons[0].args[2], 188);
         const int grown = 16 * frame;
-        EXPECT_EQ(icons[1].args, (std::vector<double>{188, 60, 212, 98, 716, 526, 0, grown / 128.0, grown / 256.0,
-                                                      0, 0}));
+        EXPECT_EQ(icons[1].args,
+                  (std::vector<double>{188, 60, 212, 98, 716, 526, 0, grown / 128.0, grown / 256.0, 0, 0}));
     }
     const std::vector<GraphicCall> after = Icons(Draw(256, 2, false));
     ASSERT_EQ(after.size(), 1u);
@@ -168,14 +169,16 @@ TEST(ProgressGauge, MarkerFollowsTheProgressWithinItsBar)
         double progress;
         int markerX;
     };
-    for (const Case& c : {Case{0.5, 124}, Case{0, 45}, Case{1, 203}, Case{-2, 45}, Case{7, 203}, Case{0.3, 92}})
+    for (const Case& c :
+         {Case{0.5, 124}, Case{0, 45}, Case{1, 203}, Case{-2, 45}, Case{7, 203}, Case{0.3, 92}})
     {
         gauge.m_calls.clear();
         DrawProgressGauge(&gauge, c.progress, -20, 0.75f);
         ASSERT_EQ(gauge.m_calls.size(), 3u);
         EXPECT_EQ(gauge.m_calls[0].args, (std::vector<double>{22, 0, 256, 46, 16, -10, 0, 1, 0.75, 0, 0}));
         EXPECT_EQ(gauge.m_calls[1].args, (std::vector<double>{32, 46, 256, 84, 26, 36, 0, 1, 0.75, 0, 0}));
-        EXPECT_EQ(gauge.m_calls[2].args, (std::vector<double>{4, 53, 32, 80, double(c.markerX), 23, 0, 1, 0.75, 0, 0}))
+        EXPECT_EQ(gauge.m_calls[2].args,
+                  (std::vector<double>{4, 53, 32, 80, double(c.markerX), 23, 0, 1, 0.75, 0, 0}))
             << c.progress;
     }
 }

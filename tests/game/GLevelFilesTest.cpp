@@ -8,9 +8,10 @@
 
 namespace
 {
-const char* const kStagePictures[] = {"border.tga", "bonus.tga",   "fire.tga",   "light.tga",    "aciddrop.tga",
-                                      "aciddrip.tga", "acidsplash.tga", "spider.tga", "plant.tga", "fly.tga",
-                                      "geyser.tga", "winlevel.tga", "dino1.tga",  "trice1.tga",   "trice2.tga"};
+const char* const kStagePictures[] = {"border.tga",   "bonus.tga",    "fire.tga",       "light.tga",
+                                      "aciddrop.tga", "aciddrip.tga", "acidsplash.tga", "spider.tga",
+                                      "plant.tga",    "fly.tga",      "geyser.tga",     "winlevel.tga",
+                                      "dino1.tga",    "trice1.tga",   "trice2.tga"};
 
 // Five empty 12 x 2 layers after the INI part; the first names the tile picture.
 std::string SmallLevel(const std::string& ini, const std::string& objectRows = "")
@@ -238,7 +239,8 @@ TEST_F(GLevelFilesTest, CompiledLevelLoadsIntoTheTablesItsSourceDescribes)
         int32_t y;
         bool walksLeft;
     };
-    const Dino expected[] = {{0, 100, 200, false}, {0, 300, 0, true}, {1, 320, 448, false}, {0, 384, 512, false}};
+    const Dino expected[] = {
+        {0, 100, 200, false}, {0, 300, 0, true}, {1, 320, 448, false}, {0, 384, 512, false}};
     for (size_t i = 0; i < 4; ++i)
     {
         EXPECT_TRUE(dinos[i].active) << i;
@@ -378,7 +380,8 @@ TEST_F(GLevelFilesDeathTest, DamagedMapsEndWithCorruptedOrAnAssertion)
     layer.codes.assign(24, 1);
     const std::vector<uint8_t> good = WriteLevelMap({layer});
 
-    auto withInt = [&](size_t offset, int32_t value) {
+    auto withInt = [&](size_t offset, int32_t value)
+    {
         std::vector<uint8_t> bytes = good;
         WriteLittleEndian32(&bytes[offset], value);
         return bytes;
@@ -403,25 +406,34 @@ TEST_F(GLevelFilesDeathTest, DamagedMapsEndWithCorruptedOrAnAssertion)
         {"wrong magic", withInt(0, 0x6470616d), corrupted},
         {"too few cell bytes", std::vector<uint8_t>(good.begin(), good.end() - 1), corrupted},
         {"negative width", withInt(header + mapfile::kWidthOffset, -12), corrupted},
-        {"both sizes negative", [&] {
+        {"both sizes negative",
+         [&]
+         {
              std::vector<uint8_t> b = withInt(header + mapfile::kWidthOffset, -1);
              WriteLittleEndian32(&b[header + mapfile::kHeightOffset], -24);
              return b;
-         }(), corrupted},
-        {"width x height overflows", [&] {
+         }(),
+         corrupted},
+        {"width x height overflows",
+         [&]
+         {
              std::vector<uint8_t> b = withInt(header + mapfile::kWidthOffset, 0x7fffffff);
              WriteLittleEndian32(&b[header + mapfile::kHeightOffset], 0x7fffffff);
              return b;
-         }(), corrupted},
+         }(),
+         corrupted},
         {"cells past the end", withInt(header + mapfile::kHeightOffset, 1 << 20), corrupted},
         {"nine layers", nineLayers, corrupted},
         {"code below -1", withInt(firstCell, -2), corrupted},
         {"code 128", withInt(firstCell + 12, 128), assertion},
-        {"no tile picture", [&] {
+        {"no tile picture",
+         [&]
+         {
              std::vector<uint8_t> b = good;
              b[header + mapfile::kPictureOffset] = 0;
              return b;
-         }(), corrupted},
+         }(),
+         corrupted},
     };
     for (const Case& c : cases)
     {
@@ -466,7 +478,8 @@ TEST_F(GLevelFilesDeathTest, FullObjectTablesAreAssertions)
 TEST_F(GLevelFilesTest, MenuMovesLoadAsRecords)
 {
     m_folder.Write("moves.txt", "frame 3: press Right\nframe 3: press Up\n+40: release Right\n");
-    ASSERT_EQ(RunProgram(ToolPath("menumoves"), {"compile", m_folder / "moves.txt", m_folder / "data/menumoves.dat"}),
+    ASSERT_EQ(RunProgram(ToolPath("menumoves"),
+                         {"compile", m_folder / "moves.txt", m_folder / "data/menumoves.dat"}),
               0);
     m_level->LoadMenuMoves();
     const std::vector<GMenuMove>& moves = m_level->GetMenuMoves();
@@ -498,11 +511,11 @@ TEST_F(GLevelFilesTest, PictureStagesLoadTheirPicturesWithTheirSettings)
         int32_t blendMode;
     };
     const Expected expected[] = {
-        {"border.tga", true, -1},     {"bonus.tga", false, -1},     {"fire.tga", false, 0},
-        {"light.tga", true, 2},       {"aciddrop.tga", false, -1},  {"aciddrip.tga", false, -1},
+        {"border.tga", true, -1},      {"bonus.tga", false, -1},    {"fire.tga", false, 0},
+        {"light.tga", true, 2},        {"aciddrop.tga", false, -1}, {"aciddrip.tga", false, -1},
         {"acidsplash.tga", false, -1}, {"spider.tga", false, -1},   {"plant.tga", false, -1},
-        {"fly.tga", false, -1},       {"geyser.tga", false, 0},     {"winlevel.tga", false, -1},
-        {"dino1.tga", true, -1},      {"trice1.tga", true, -1},     {"trice2.tga", true, -1},
+        {"fly.tga", false, -1},        {"geyser.tga", false, 0},    {"winlevel.tga", false, -1},
+        {"dino1.tga", true, -1},       {"trice1.tga", true, -1},    {"trice2.tga", true, -1},
     };
     for (const Expected& e : expected)
     {

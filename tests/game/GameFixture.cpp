@@ -32,7 +32,9 @@ void GameFixture::WritePicture(const std::string& name, int width, int height) c
 void GameFixture::CompileLevel(const std::string& name, const std::string& source) const
 {
     m_folder.Write("src/" + name + ".lvl", source);
-    ASSERT_EQ(RunProgram(ToolPath("levelc"), {"compile", m_folder / ("src/" + name + ".lvl"), m_folder / "data"}), 0)
+    ASSERT_EQ(
+        RunProgram(ToolPath("levelc"), {"compile", m_folder / ("src/" + name + ".lvl"), m_folder / "data"}),
+        0)
         << source;
 }
 

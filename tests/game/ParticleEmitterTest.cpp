@@ -1,7 +1,7 @@
 // Particle emitters: fire that never dies out, sprays that do (one update late), the age-rate
 // floor, and the window in which an emitter draws.
-#include "RecordingGraphic.h"
 #include "game/ParticleEmitter.h"
+#include "RecordingGraphic.h"
 
 #include <gtest/gtest.h>
 
@@ -117,7 +117,8 @@ TEST(ParticleEmitter, DrawsOnlyNearTheViewAndPlacesEachParticle)
     {
         picture.m_calls.clear();
         fire.Draw(c.cameraY);
-        EXPECT_EQ(picture.CallsOf("BlitAlphaRotateScale").size(), c.draws ? 5u : 0u) << "camera " << c.cameraY;
+        EXPECT_EQ(picture.CallsOf("BlitAlphaRotateScale").size(), c.draws ? 5u : 0u)
+            << "camera " << c.cameraY;
     }
 
     picture.m_calls.clear();

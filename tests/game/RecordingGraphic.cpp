@@ -58,7 +58,8 @@ bool RecordingGraphic::LoadPicture(const char* fileName, bool highQuality, bool 
     m_highQuality = highQuality;
     unsigned char header[18] = {};
     const size_t length = std::strlen(fileName);
-    if (length > 4 && std::strcmp(fileName + length - 4, ".tga") == 0 && file.Read(header, sizeof(header)) == kFileOk)
+    if (length > 4 && std::strcmp(fileName + length - 4, ".tga") == 0 &&
+        file.Read(header, sizeof(header)) == kFileOk)
     {
         m_width = float(header[12] | header[13] << 8);
         m_height = float(header[14] | header[15] << 8);
@@ -66,13 +67,14 @@ bool RecordingGraphic::LoadPicture(const char* fileName, bool highQuality, bool 
     return true;
 }
 
-void RecordingGraphic::DrawRectangle(float x1, float y1, float x2, float y2, float red, float green, float blue,
-                                     float alpha)
+void RecordingGraphic::DrawRectangle(float x1, float y1, float x2, float y2, float red, float green,
+                                     float blue, float alpha)
 {
     m_calls.push_back({"DrawRectangle", {x1, y1, x2, y2, red, green, blue, alpha}});
 }
 
-void RecordingGraphic::Blit(float x1, float y1, float x2, float y2, int16_t dx, int16_t dy, bool flipX, bool flipY)
+void RecordingGraphic::Blit(float x1, float y1, float x2, float y2, int16_t dx, int16_t dy, bool flipX,
+                            bool flipY)
 {
     m_calls.push_back({"Blit", {x1, y1, x2, y2, double(dx), double(dy), double(flipX), double(flipY)}});
 }
@@ -86,8 +88,9 @@ void RecordingGraphic::BlitAlpha(float x1, float y1, float x2, float y2, int16_t
 void RecordingGraphic::BlitAlphaRotateScale(float x1, float y1, float x2, float y2, int16_t dx, int16_t dy,
                                             float angle, float zoom, float alpha, bool flipX, bool flipY)
 {
-    m_calls.push_back({"BlitAlphaRotateScale",
-                       {x1, y1, x2, y2, double(dx), double(dy), angle, zoom, alpha, double(flipX), double(flipY)}});
+    m_calls.push_back(
+        {"BlitAlphaRotateScale",
+         {x1, y1, x2, y2, double(dx), double(dy), angle, zoom, alpha, double(flipX), double(flipY)}});
 }
 
 void RecordingGraphic::SetColorModulation(float red, float green, float blue, float alpha)

@@ -29,14 +29,16 @@ public:
                        float alpha) override;
     void DrawLine(float, float, float, float, float, float, float, float) override {}
     void PlotPixel(float, float, float, float, float, float) override {}
-    void Blit(float x1, float y1, float x2, float y2, int16_t dx, int16_t dy, bool flipX, bool flipY) override;
+    void Blit(float x1, float y1, float x2, float y2, int16_t dx, int16_t dy, bool flipX,
+              bool flipY) override;
     void BlitRotateScale(float, float, float, float, int16_t, int16_t, float, float, bool, bool) override {}
-    void BlitAlpha(float x1, float y1, float x2, float y2, int16_t dx, int16_t dy, bool flipX, bool flipY) override;
-    void BlitAlphaRotateScale(float x1, float y1, float x2, float y2, int16_t dx, int16_t dy, float angle, float zoom,
-                              float alpha, bool flipX, bool flipY) override;
+    void BlitAlpha(float x1, float y1, float x2, float y2, int16_t dx, int16_t dy, bool flipX,
+                   bool flipY) override;
+    void BlitAlphaRotateScale(float x1, float y1, float x2, float y2, int16_t dx, int16_t dy, float angle,
+                              float zoom, float alpha, bool flipX, bool flipY) override;
     void BlitWholeRotated(int16_t, int16_t, int16_t, int16_t, float, float) override {}
-    void BlitQuad(float, float, float, float, float, float, float, float, float, float, float, float, float, float,
-                  float, float) override
+    void BlitQuad(float, float, float, float, float, float, float, float, float, float, float, float, float,
+                  float, float, float) override
     {
     }
     void SetBlendMode(int32_t mode) override { m_blendMode = mode; }

@@ -66,7 +66,10 @@ H..........W
 class LevelcTest : public ::testing::Test
 {
 protected:
-    int Levelc(std::initializer_list<std::string> arguments) { return RunProgram(ToolPath("levelc"), arguments); }
+    int Levelc(std::initializer_list<std::string> arguments)
+    {
+        return RunProgram(ToolPath("levelc"), arguments);
+    }
 
     TempFolder m_folder;
 };
@@ -76,8 +79,9 @@ TEST_F(LevelcTest, SourceCompilesAndDumpsBackUnchanged)
 {
     m_folder.Write("map1-3.lvl", kSource);
     ASSERT_EQ(Levelc({"compile", m_folder / "map1-3.lvl", m_folder.Path()}), 0);
-    EXPECT_EQ(m_folder.Read("map1-3.ini"),
-              "[background]\r\nimage=back2.jpg\r\n[options]\r\nfire=1\r\nlooprow=12\r\n[adjust]\r\ntile9=-3\r\n");
+    EXPECT_EQ(
+        m_folder.Read("map1-3.ini"),
+        "[background]\r\nimage=back2.jpg\r\n[options]\r\nfire=1\r\nlooprow=12\r\n[adjust]\r\ntile9=-3\r\n");
     ASSERT_EQ(Levelc({"dump", m_folder / "map1-3.mapd", "--ini", m_folder / "map1-3.ini", "--legend",
                       m_folder / "map1-3.lvl", "-o", m_folder / "back.lvl"}),
               0);
@@ -115,8 +119,9 @@ TEST_F(LevelcTest, CompiledMapHoldsOnlyWhatTheGameReads)
         EXPECT_EQ(std::string(map.c_str() + at + mapfile::kPictureOffset), layer.name);
         for (size_t i = 0; i < mapfile::kHeaderSize; ++i)
         {
-            const bool field = (i >= mapfile::kWidthOffset && i < mapfile::kHeightOffset + 4) ||
-                               (i >= mapfile::kPictureOffset && i < mapfile::kPictureOffset + layer.name.size());
+            const bool field =
+                (i >= mapfile::kWidthOffset && i < mapfile::kHeightOffset + 4) ||
+                (i >= mapfile::kPictureOffset && i < mapfile::kPictureOffset + layer.name.size());
             if (!field)
             {
                 ASSERT_EQ(bytes[at + i], 0) << "header byte " << i;
@@ -140,19 +145,20 @@ TEST_F(LevelcTest, BadSourcesAndMapsAreRefused)
 {
     const std::string ok = "[background]\nimage=a.jpg\n@legend\n. = empty\n# = 1\n";
     const std::string bad[] = {
-        ok + "@layer 0 3x1\n.#\n",               // short row
-        ok + "@layer 0 3x1\n.#.\n.#.\n",         // a row too many
-        ok + "@layer 0 3x2\n.#.\n",              // a row too few
-        ok + "@layer 0 3x1\n.$.\n",              // not in the legend
-        ok + "@layer 1 3x1\n...\n",              // out of order
-        ok + "@layer 0 -3x1\n",                  // negative size
-        ok + "@layer 0 3x1\n...\n\n",            // blank line
-        ok + "$ = 128\n",                        // code out of range
-        ok + "$ = 1\n",                          // code twice
-        ok + "# = 2\n",                          // character twice
-        "@layer 0 1x1\n.\n",                     // no legend
-        ok + "@layers\n",                        // unknown directive
-        [&] {
+        ok + "@layer 0 3x1\n.#\n",       // short row
+        ok + "@layer 0 3x1\n.#.\n.#.\n", // a row too many
+        ok + "@layer 0 3x2\n.#.\n",      // a row too few
+        ok + "@layer 0 3x1\n.$.\n",      // not in the legend
+        ok + "@layer 1 3x1\n...\n",      // out of order
+        ok + "@layer 0 -3x1\n",          // negative size
+        ok + "@layer 0 3x1\n...\n\n",    // blank line
+        ok + "$ = 128\n",                // code out of range
+        ok + "$ = 1\n",                  // code twice
+        ok + "# = 2\n",                  // character twice
+        "@layer 0 1x1\n.\n",             // no legend
+        ok + "@layers\n",                // unknown directive
+        [&]
+        {
             std::string s = ok;
             for (int n = 0; n < 9; ++n)
                 s += "@layer " + std::to_string(n) + " 1x1\n.\n";
@@ -198,7 +204,8 @@ TEST_F(LevelcTest, MenuMovesRoundTripThroughTheirRecords)
     for (const char* script : {"frame 1: press Space\n", "frame 1: mouse 3 4\n", "frame 1: close\n"})
     {
         m_folder.Write("bad.txt", script);
-        EXPECT_EQ(RunProgram(menumoves, {"compile", m_folder / "bad.txt", m_folder / "bad.dat"}), 1) << script;
+        EXPECT_EQ(RunProgram(menumoves, {"compile", m_folder / "bad.txt", m_folder / "bad.dat"}), 1)
+            << script;
     }
     m_folder.Write("bad.dat", std::string(12, '\0'));
     EXPECT_EQ(RunProgram(menumoves, {"dump", m_folder / "bad.dat", m_folder / "bad.txt"}), 1);

@@ -6,10 +6,10 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <set>
 #include <sstream>
-#include <cstring>
 
 namespace levelsource
 {
@@ -23,9 +23,9 @@ constexpr int64_t kMaxCells = 1 << 22;
 // Characters a code is shown with when its source gives none: the objects and mechanisms by
 // what they are, then every other code from the pool in code order.
 constexpr std::array<LegendEntry, 20> kPreferredCharacters = {{
-    {'.', -1}, {'H', 64}, {'D', 65}, {'1', 66}, {'2', 67}, {'3', 68}, {'4', 69}, {'5', 70}, {'6', 71},
-    {'S', 73}, {'W', 74}, {'P', 75}, {'Q', 76}, {'A', 77}, {'/', 21}, {'\\', 22}, {'L', 23}, {'F', 29},
-    {'G', 43}, {'~', 12},
+    {'.', -1}, {'H', 64},  {'D', 65}, {'1', 66}, {'2', 67}, {'3', 68}, {'4', 69},
+    {'5', 70}, {'6', 71},  {'S', 73}, {'W', 74}, {'P', 75}, {'Q', 76}, {'A', 77},
+    {'/', 21}, {'\\', 22}, {'L', 23}, {'F', 29}, {'G', 43}, {'~', 12},
 }};
 constexpr const char* kPool = "#abcdefghijklmnopqrstuvwxyzBCEIJKMNORTUVXYZ0789"
                               "!$%&*+-:;<>?^_|()[]{},'\"`=";
@@ -191,7 +191,8 @@ bool Parse(const std::string& text, Level& level, std::string& error)
     for (size_t i = 0; i < lines.size(); ++i)
     {
         const std::string& line = lines[i];
-        auto fail = [&](const std::string& message) {
+        auto fail = [&](const std::string& message)
+        {
             error = "line " + std::to_string(i + 1) + ": " + message;
             return false;
         };
@@ -291,7 +292,8 @@ bool ReadGameFiles(const std::vector<uint8_t>& map, const std::string& ini, Leve
         for (int32_t code : layer.codes)
             if (code >= mapfile::kTileCodeCount)
             {
-                error = "tile code " + std::to_string(code) + " in layer " + std::to_string(level.layers.size());
+                error =
+                    "tile code " + std::to_string(code) + " in layer " + std::to_string(level.layers.size());
                 return false;
             }
         for (char c : layer.pictureName)
@@ -355,8 +357,8 @@ std::string Write(const Level& level)
     for (size_t n = 0; n < level.layers.size(); ++n)
     {
         const GMapLayer& layer = level.layers[n];
-        text += std::string(kLayerDirective) + " " + std::to_string(n) + " " + std::to_string(layer.width) + "x" +
-                std::to_string(layer.height);
+        text += std::string(kLayerDirective) + " " + std::to_string(n) + " " + std::to_string(layer.width) +
+                "x" + std::to_string(layer.height);
         if (!layer.pictureName.empty())
             text += " " + layer.pictureName;
         text += "\n";

@@ -60,7 +60,8 @@ int Compile(const std::string& sourcePath, const std::string& folder)
     const std::string base = folder + "/" + BaseName(sourcePath);
     const std::vector<uint8_t> map = WriteLevelMap(level.layers);
     const std::string ini = levelsource::MakeIni(level);
-    if (!WriteFile(base + ".mapd", map.data(), map.size()) || !WriteFile(base + ".ini", ini.data(), ini.size()))
+    if (!WriteFile(base + ".mapd", map.data(), map.size()) ||
+        !WriteFile(base + ".ini", ini.data(), ini.size()))
         return Fail("cannot write " + base + ".mapd and .ini");
     return 0;
 }
@@ -101,7 +102,8 @@ int Dump(int argc, char** argv)
     levelsource::Level level;
     std::string error;
     const std::vector<uint8_t> map(mapBytes.begin(), mapBytes.end());
-    if (!levelsource::ReadGameFiles(map, ini, level, error) || !levelsource::MakeLegend(level, preferred, error))
+    if (!levelsource::ReadGameFiles(map, ini, level, error) ||
+        !levelsource::MakeLegend(level, preferred, error))
         return Fail(mapPath + ": " + error);
     const std::string text = levelsource::Write(level);
     if (outputPath.empty())

@@ -43,8 +43,9 @@ bool ScriptToRecords(const std::string& script, std::vector<uint8_t>& records, s
             step.kind == KInputScript::ActionKind::Press || step.kind == KInputScript::ActionKind::Release;
         if (!isKey || input == kInputKeys.size())
         {
-            error = "frame " + std::to_string(step.frame) + ": the menu's moves only press and release Up, Down, "
-                                                             "Left and Right";
+            error = "frame " + std::to_string(step.frame) +
+                    ": the menu's moves only press and release Up, Down, "
+                    "Left and Right";
             return false;
         }
         Put32(records, step.frame - previous);

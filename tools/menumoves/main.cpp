@@ -48,7 +48,9 @@ int main(int argc, char** argv)
             return Fail(std::string("cannot read ") + argv[2]);
         if (!menumoves::ScriptToRecords(script, records, error))
             return Fail(std::string(argv[2]) + ": " + error);
-        return WriteFile(argv[3], records.data(), records.size()) ? 0 : Fail(std::string("cannot write ") + argv[3]);
+        return WriteFile(argv[3], records.data(), records.size())
+                   ? 0
+                   : Fail(std::string("cannot write ") + argv[3]);
     }
     if (command == "dump" && (argc == 3 || argc == 4))
     {
@@ -62,7 +64,9 @@ int main(int argc, char** argv)
             std::cout << script;
             return std::cout ? 0 : 1;
         }
-        return WriteFile(argv[3], script.data(), script.size()) ? 0 : Fail(std::string("cannot write ") + argv[3]);
+        return WriteFile(argv[3], script.data(), script.size())
+                   ? 0
+                   : Fail(std::string("cannot write ") + argv[3]);
     }
     std::cerr << kUsage;
     return 2;
