@@ -65,7 +65,9 @@ int main(int argc, char** argv)
         }
 
     const Group groups[] = {
+        {"Interface", "interface.png", pg::MakeInterfacePictures},
         {"Hero", "hero.png", pg::MakeHeroPictures},
+        {"Level objects", "objects.png", pg::MakeObjectPictures},
     };
 
     const auto start = std::chrono::steady_clock::now();
