@@ -67,6 +67,7 @@ int main(int argc, char** argv)
     const Group groups[] = {
         {"Interface", "interface.png", pg::MakeInterfacePictures},
         {"Hero", "hero.png", pg::MakeHeroPictures},
+        {"Enemies", "enemies.png", pg::MakeEnemyPictures},
         {"Level objects", "objects.png", pg::MakeObjectPictures},
     };
 
