@@ -69,6 +69,7 @@ int main(int argc, char** argv)
         {"Hero", "hero.png", pg::MakeHeroPictures},
         {"Enemies", "enemies.png", pg::MakeEnemyPictures},
         {"Level objects", "objects.png", pg::MakeObjectPictures},
+        {"Tile sets", "tiles.png", [&catalogue] { return pg::MakeTilePictures(catalogue); }},
     };
 
     const auto start = std::chrono::steady_clock::now();
