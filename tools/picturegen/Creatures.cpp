@@ -46,14 +46,6 @@ void DrawChain(cairo_t* cr, const Chain& c, double r0, double r1, const Color& c
     Shade(cr, color, 0, Ink(), 0.3);
 }
 
-double Lowest(const Chain& c)
-{
-    double y = -1e9;
-    for (const Pt& p : c.joints)
-        y = std::max(y, p.y);
-    return y;
-}
-
 // ---- The small fast dinosaur, running right; feet on row 56.
 const Color kRaptor = Color::Hex(0x5e9c3c);
 const Color kRaptorBelly = Color::Hex(0xe8d27a);
@@ -68,19 +60,17 @@ Chain RaptorLeg(Pt hip, double ph)
     return Solve(hip, {{thigh, 12}, {shin, 13}, {meta, 9}, {toe, 8}});
 }
 
-void DrawRaptor(cairo_t* cr, int frame, int frames)
+void DrawRaptorBody(cairo_t* cr, int frame, int frames)
 {
     const double ph = 2 * kPi * frame / frames;
     const Pt hip0{46, 0};
     const Chain near = RaptorLeg(hip0, ph);
     const Chain far = RaptorLeg(hip0, ph + kPi);
-    const double lowest = std::max(Lowest(near), Lowest(far)) + 2.2;
-    // Scaled about the foot line so the raised head stays inside the cell.
+    // Scaled down so the raised head stays inside the cell; DrawOnFloor puts the feet on row 56.
     constexpr double kScale = 0.8;
     cairo_save(cr);
-    cairo_translate(cr, 8, 56);
+    cairo_translate(cr, 8, 40);
     cairo_scale(cr, kScale, kScale);
-    cairo_translate(cr, 0, -lowest);
     const double bob = 0;
     const double sway = std::sin(ph * 2) * 2.5;
     // Far leg and arm, darker.
@@ -147,6 +137,11 @@ void DrawRaptor(cairo_t* cr, int frame, int frames)
     cairo_restore(cr);
 }
 
+void DrawRaptor(cairo_t* cr, int frame, int frames)
+{
+    DrawOnFloor(cr, 110, 62, 56, [&](cairo_t* c) { DrawRaptorBody(c, frame, frames); });
+}
+
 // ---- The triceratops, walking right; feet on row 63, nothing below row 68.
 const Color kTrice = Color::Hex(0xb9783f);
 
@@ -180,12 +175,12 @@ void DrawTriceratops(cairo_t* cr, int frame, int frames)
     const Chain farFront = TriceLeg(frontHip + Pt{5, -2}, ph, true);
     const Chain nearBack = TriceLeg(backHip, ph, false);
     const Chain nearFront = TriceLeg(frontHip, ph + kPi, true);
-    const double lowest = std::max({Lowest(farBack), Lowest(farFront), Lowest(nearBack), Lowest(nearFront)}) + 4;
     const double bob = std::cos(2 * ph) * 0.8;
+    // Scaled so that tail, frill and horns keep clear of the cell's edges.
     cairo_save(cr);
-    cairo_rectangle(cr, 0, 0, 128, 69);
-    cairo_clip(cr);
-    cairo_translate(cr, 0, 63 - lowest);
+    cairo_translate(cr, 64, 60);
+    cairo_scale(cr, 0.86, 0.86);
+    cairo_translate(cr, -64, -60);
     DrawTriceLeg(cr, farBack, 7, kTrice.Darker(0.3));
     DrawTriceLeg(cr, farFront, 6.5, kTrice.Darker(0.3));
     // Tail.
@@ -258,8 +253,8 @@ void DrawSpider(cairo_t* cr, int frame)
             const Pt root = head + Pt{side * 6.0, -6.0 + k * 3.2};
             const double up = side * (0.75 + 0.32 * k) - side * wiggle;
             const double down = side * (0.25 + 0.25 * k) + side * wiggle * 1.4;
-            const double len1 = 22 + (k == 1 || k == 2 ? 5 : 0);
-            const double len2 = 22 + (k == 1 || k == 2 ? 4 : 0) - k * 2;
+            const double len1 = 19 + (k == 1 || k == 2 ? 4 : 0);
+            const double len2 = 20 + (k == 1 || k == 2 ? 3 : 0) - k * 2;
             const Chain leg = Solve(root, {{kPi - up, len1}, {down, len2}});
             DrawChain(cr, leg, 2.6, 1.4, kSpider.Lighter(k % 2 ? 0.06 : 0), 1.1);
         }
@@ -316,7 +311,7 @@ Picture MakePlant()
             {
                 const double len = 30 - k * 8;
                 cairo_save(cr);
-                cairo_translate(cr, 62 + s * 2, 102);
+                cairo_translate(cr, 62 + s * 2, 98.5);
                 cairo_rotate(cr, s > 0 ? -0.25 - k * 0.5 : kPi + 0.25 + k * 0.5);
                 cairo_move_to(cr, 0, 0);
                 cairo_curve_to(cr, len * 0.3, -len * 0.4, len * 0.8, -len * 0.3, len, 0);
@@ -326,7 +321,7 @@ Picture MakePlant()
                 Shade(cr, stem.Lighter(0.1 * k), 1.8, Ink(), 0.35);
             }
         // The stem curving up to the head.
-        const std::vector<Pt> spine = {{62, 103}, {66, 80}, {58, 58}, {42, 42}, {32, 30}};
+        const std::vector<Pt> spine = {{62, 100}, {66, 80}, {58, 58}, {42, 42}, {32, 30}};
         for (int pass = 0; pass < 2; ++pass)
         {
             PathSmoothOpen(cr, spine, 1.0);
@@ -394,6 +389,10 @@ Picture MakePlant()
 // ---- The fly, facing left: frames 0 wings up, 1 wings down, 2 level.
 void DrawFly(cairo_t* cr, int frame)
 {
+    // Drawn a little small so wings and legs keep inside the 32 x 24 cell.
+    cairo_translate(cr, 16, 12);
+    cairo_scale(cr, 0.82, 0.82);
+    cairo_translate(cr, -16, -11);
     const double wing = frame == 0 ? -0.9 : (frame == 1 ? 0.5 : -0.2);
     for (int w = 0; w < 2; ++w)
     {
@@ -431,10 +430,12 @@ Pictures MakeEnemyPictures()
 {
     Pictures out;
     out.push_back(MakeStrip("dino1.tga", 110, 62, 4, 31, [](cairo_t* cr, int f) { DrawRaptor(cr, f, 31); }, {56}));
-    out.push_back(MakeStrip("trice1.tga", 128, 96, 4, 20, [](cairo_t* cr, int f) { DrawTriceratops(cr, f, 35); },
-                            {63, 69}));
-    out.push_back(MakeStrip("trice2.tga", 128, 96, 4, 15,
-                            [](cairo_t* cr, int f) { DrawTriceratops(cr, 20 + f, 35); }, {63, 69}));
+    // Feet on row 63; rows 69 to 95 are never drawn by the game, so they stay empty.
+    auto trice = [](cairo_t* cr, int f) {
+        DrawOnFloor(cr, 128, 69, 63, [&](cairo_t* c) { DrawTriceratops(c, f, 35); });
+    };
+    out.push_back(MakeStrip("trice1.tga", 128, 96, 4, 20, [&](cairo_t* cr, int f) { trice(cr, f); }, {63, 69}));
+    out.push_back(MakeStrip("trice2.tga", 128, 96, 4, 15, [&](cairo_t* cr, int f) { trice(cr, 20 + f); }, {63, 69}));
     out.back().grids[0].firstFrame = 20;
     out.push_back(MakeStrip("spider.tga", 123, 96, 4, 20, DrawSpider, {48}, {64}));
     out.push_back(MakePlant());

@@ -58,36 +58,41 @@ void DrawDying(cairo_t* cr, int frame)
 {
     const double f = frame;
     HeroPose p = WalkPose(16, 36);
-    p.floorY = 105;
     p.mouth = Keys(f, {{0, 0.2}, {3, 1}, {18, 0.8}, {24, 0.3}, {42, 0.4}});
     p.eye = f < 3 ? 1 : (f < 22 ? 0 : -1);
     p.smile = -1;
-    p.armF = Keys(f, {{0, 0.2}, {4, 2.6}, {14, 2.9}, {22, 1.6}, {28, 1.9}, {42, 1.75}});
-    p.foreF = Keys(f, {{0, 0.4}, {4, 3.2}, {14, 3.4}, {22, 2.1}, {28, 2.4}, {42, 2.3}});
-    p.armB = Keys(f, {{0, -0.2}, {4, 3.5}, {14, 3.7}, {22, 2.8}, {28, 3.1}, {42, 3.0}});
-    p.foreB = Keys(f, {{0, 0.1}, {4, 3.9}, {14, 4.2}, {22, 3.2}, {28, 3.5}, {42, 3.4}});
-    p.thighF = Keys(f, {{0, 0.1}, {5, 0.25}, {14, 0.6}, {22, 0.9}, {28, 0.7}, {42, 0.75}});
-    p.shinF = Keys(f, {{0, 0.0}, {5, 0.1}, {14, 0.1}, {22, -0.1}, {28, -0.3}, {42, -0.25}});
-    p.thighB = Keys(f, {{0, -0.1}, {5, 0.1}, {14, 0.3}, {22, 0.5}, {28, 0.3}, {42, 0.35}});
-    p.shinB = Keys(f, {{0, -0.1}, {5, 0.0}, {14, 0.0}, {22, 0.3}, {28, 0.2}, {42, 0.2}});
+    // Arms fly up, then fall beside the head once he lies on his back.
+    p.armF = Keys(f, {{0, 0.2}, {4, 2.6}, {14, 2.9}, {22, 3.0}, {28, 2.8}, {42, 2.85}});
+    p.foreF = Keys(f, {{0, 0.4}, {4, 3.2}, {14, 3.4}, {22, 3.3}, {28, 3.0}, {42, 3.05}});
+    p.armB = Keys(f, {{0, -0.2}, {4, 3.5}, {14, 3.7}, {22, 3.5}, {28, 3.35}, {42, 3.4}});
+    p.foreB = Keys(f, {{0, 0.1}, {4, 3.9}, {14, 4.2}, {22, 3.8}, {28, 3.6}, {42, 3.65}});
+    p.thighF = Keys(f, {{0, 0.1}, {5, 0.25}, {14, 0.5}, {22, 0.6}, {28, 0.45}, {42, 0.5}});
+    p.shinF = Keys(f, {{0, 0.0}, {5, 0.1}, {14, 0.1}, {22, -0.2}, {28, -0.35}, {42, -0.3}});
+    p.thighB = Keys(f, {{0, -0.1}, {5, 0.1}, {14, 0.2}, {22, 0.3}, {28, 0.15}, {42, 0.2}});
+    p.shinB = Keys(f, {{0, -0.1}, {5, 0.0}, {14, 0.0}, {22, 0.25}, {28, 0.15}, {42, 0.15}});
     p.footF = p.footB = 0;
     p.torso = Keys(f, {{0, 0.05}, {5, -0.35}, {42, -0.35}});
-    p.head = Keys(f, {{0, 0}, {5, -0.25}, {22, 0.2}, {42, 0.1}});
-    // Rotation of the whole body about the hip, and where the hip goes.
-    const double tilt = -Keys(f, {{0, 0}, {6, 0.05}, {20, 1.45}, {42, 1.45}});
-    const double bounce = Keys(f, {{0, 0}, {20, 0}, {23, -6}, {26, 0}, {28, -2}, {30, 0}, {42, 0}});
-    const Pt hip{Keys(f, {{0, 60}, {6, 57}, {20, 66}, {42, 66}}),
-                 Keys(f, {{0, 72}, {6, 71}, {20, 97}, {42, 97}}) + bounce};
+    p.head = Keys(f, {{0, 0}, {5, -0.25}, {22, 0.15}, {42, 0.1}});
+    // The whole body turns about the hip until the spine lies flat.
+    const double tilt = -Keys(f, {{0, 0}, {6, 0.05}, {20, kPi / 2 - 0.35}, {42, kPi / 2 - 0.35}});
+    const double hipX = Keys(f, {{0, 60}, {6, 57}, {20, 70}, {42, 70}});
+    const int bounce = int(std::lround(Keys(f, {{0, 0}, {20, 0}, {23, 6}, {26, 0}, {28, 2}, {30, 0}, {42, 0}})));
     p.fixedHip = true;
     p.hipX = 0;
     p.hipY = 0;
-    cairo_save(cr);
-    cairo_translate(cr, hip.x, hip.y);
-    cairo_rotate(cr, tilt);
-    DrawHero(cr, p);
-    cairo_restore(cr);
-    if (frame >= 24)
-        DrawStars(cr, {hip.x - 48, hip.y - 20}, frame * 0.45, Keys(f, {{24, 0}, {28, 1}, {42, 1}}));
+    // Whatever the pose, his lowest point rests on the floor at row 105.
+    DrawOnFloor(
+        cr, 176, 129, 105,
+        [&](cairo_t* c) {
+            cairo_save(c);
+            cairo_translate(c, hipX, 60);
+            cairo_rotate(c, tilt);
+            DrawHero(c, p);
+            cairo_restore(c);
+            if (frame >= 24)
+                DrawStars(c, {hipX - 52, 44}, frame * 0.45, Keys(f, {{24, 0}, {28, 1}, {42, 1}}));
+        },
+        bounce);
 }
 
 HeroPose SlidePose()

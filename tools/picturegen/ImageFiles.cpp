@@ -67,7 +67,7 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
     }
     png_init_io(png, f.get());
     // Fixed settings and no time chunk, so the bytes depend only on the pixels.
-    png_set_compression_level(png, 9);
+    png_set_compression_level(png, 6);
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8,
                  alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);

@@ -243,7 +243,7 @@ Picture MakeProgressBar()
     cairo_t* cr = pic.canvas.Cr();
     // A stone tablet whose left side slants so that its lower half starts at x 32.
     const std::vector<Pt> tablet = {{30, 14}, {120, 10}, {250, 13}, {254, 30}, {253, 60}, {248, 76},
-                                    {140, 80}, {40, 77},  {35, 62},  {26, 40}, {24, 24}};
+                                    {140, 80}, {42, 78},  {37, 62},  {36, 47}, {27, 34}, {25, 22}};
     PathSmoothClosed(cr, tablet, 0.5);
     Shade(cr, Color::Hex(0x7b6249), 3, Ink(), 0.45);
     Speckle(pic.canvas, 22, 0, 234, 84, 0.25, 31, 3);

@@ -70,6 +70,8 @@ int main(int argc, char** argv)
         {"Enemies", "enemies.png", pg::MakeEnemyPictures},
         {"Level objects", "objects.png", pg::MakeObjectPictures},
         {"Tile sets", "tiles.png", [&catalogue] { return pg::MakeTilePictures(catalogue); }},
+        {"Backgrounds", "backgrounds.png", pg::MakeBackgroundPictures},
+        {"Mini-games", "minigames.png", pg::MakeMiniGamePictures},
     };
 
     const auto start = std::chrono::steady_clock::now();

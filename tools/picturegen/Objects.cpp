@@ -123,7 +123,7 @@ Picture MakeWheelPicture()
                 const Pt dir = mid - Pt{32, 32};
                 const double len = std::max(1.0, std::hypot(dir.x, dir.y));
                 const double spread = apart * 9;
-                const double sink = apart * apart * 22 * (0.7 + 0.3 * (i % 3));
+                const double sink = apart * apart * 14 * (0.7 + 0.3 * (i % 3));
                 const double turn = apart * rng.Range(-0.8, 0.8);
                 const double shrink = 1 - apart * apart * 0.45;
                 cairo_save(cr);
@@ -150,7 +150,7 @@ Picture MakeWheelPicture()
             // Dust and grit.
             for (int k = 0; k < int(apart * 14); ++k)
             {
-                PathCircle(cr, {rng.Range(8, 56), 60 - rng.Range(0, 10) * apart}, rng.Range(0.8, 2.2));
+                PathCircle(cr, {rng.Range(8, 56), 58 - rng.Range(0, 10) * apart}, rng.Range(0.8, 2.0));
                 Fill(cr, kWheelStone.Darker(rng.Range(0, 0.4)).WithAlpha(0.8));
             }
         });
@@ -434,12 +434,12 @@ Picture MakeAcidSplash()
         [](cairo_t* cr, int f) {
             const double t = f / 4.0;
             // A flattening puddle and droplets flying out and falling back.
-            PathEllipse(cr, {16, 14.5}, 5 + t * 9, 1.6 - t * 0.5, 0);
+            PathEllipse(cr, {16, 13.5}, 5 + t * 8.5, 1.6 - t * 0.5, 0);
             Fill(cr, kAcid.WithAlpha(0.9 - t * 0.5));
             for (int i = 0; i < 5; ++i)
             {
                 const double side = i - 2;
-                const double x = 16 + side * (2 + t * 5.5);
+                const double x = 16 + side * (2 + t * 4.5);
                 const double y = 13 - (std::abs(side) < 1 ? 10 : 8 - std::abs(side)) * std::sin(kPi * (0.15 + t * 0.85));
                 PathCircle(cr, {x, y}, 1.9 - t * 0.6);
                 Shade(cr, kAcid, 0.8, Color::Hex(0x1f3a08), 0.2);

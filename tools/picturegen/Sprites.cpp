@@ -45,6 +45,34 @@ Picture MakeStrip(const std::string& name, int cellW, int cellH, int columns, in
     return pic;
 }
 
+void DrawOnFloor(cairo_t* cr, int cellW, int cellH, int floorRow, const std::function<void(cairo_t*)>& draw,
+                 int lift)
+{
+    // Room above and below so that a figure drawn too low or too high is still measured whole.
+    const int margin = cellH;
+    Canvas scratch(cellW, cellH + 2 * margin);
+    cairo_t* s = scratch.Cr();
+    cairo_translate(s, 0, margin);
+    draw(s);
+    scratch.BeginPixels();
+    int lowest = -1;
+    for (int y = scratch.Height() - 1; y >= 0 && lowest < 0; --y)
+        for (int x = 0; x < cellW; ++x)
+            if (scratch.Get(x, y).a > 0.5)
+            {
+                lowest = y;
+                break;
+            }
+    if (lowest < 0)
+        return;
+    const int dy = floorRow - 1 - (lowest - margin) - lift;
+    cairo_save(cr);
+    cairo_set_source_surface(cr, scratch.Surface(), 0, dy - margin);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
 double Smoothstep(double t)
 {
     t = std::clamp(t, 0.0, 1.0);

@@ -19,6 +19,11 @@ Picture MakeStrip(const std::string& name, int cellW, int cellH, int columns, in
 // Draws into one cell of an existing picture, clipped to it.
 void DrawCell(Picture& pic, int x, int y, int w, int h, const std::function<void(cairo_t*)>& draw);
 
+// Draws a figure so that its lowest solid pixel rests on the row just above floorRow: the figure
+// is drawn once off-cell, measured, and copied in with a whole-pixel shift (plus lift upwards).
+void DrawOnFloor(cairo_t* cr, int cellW, int cellH, int floorRow, const std::function<void(cairo_t*)>& draw,
+                 int lift = 0);
+
 double Smoothstep(double t);
 // Piecewise interpolation of keyframes (frame, value) with smoothstep easing.
 double Keys(double f, std::initializer_list<std::pair<double, double>> keys);
