@@ -52,12 +52,38 @@ const Color kRaptorBelly = Color::Hex(0xe8d27a);
 
 Chain RaptorLeg(Pt hip, double ph)
 {
+    // Stance sweeps the foot back along the ground; the swing tucks it up and brings it forward.
     const double swing = std::max(0.0, std::cos(ph));
-    const double thigh = 0.15 + 0.7 * std::sin(ph);
-    const double shin = thigh - 1.25 - 0.45 * swing;
-    const double meta = shin + 1.45 + 0.35 * swing;
-    const double toe = kPi / 2 + 0.15 - 0.9 * swing * std::max(0.0, std::sin(ph + 0.6));
-    return Solve(hip, {{thigh, 12}, {shin, 13}, {meta, 9}, {toe, 8}});
+    const double thigh = 0.25 + 0.75 * std::sin(ph);
+    const double shin = thigh - 0.9 - 0.9 * swing;
+    const double meta = shin + 1.1 + 0.5 * swing;
+    const double toe = kPi / 2 - 0.1 + 0.5 * swing;
+    return Solve(hip, {{thigh, 12}, {shin, 13}, {meta, 9}, {toe, 7}});
+}
+
+void DrawRaptorLeg(cairo_t* cr, const Chain& leg, const Color& color)
+{
+    const Pt& hip = leg.joints[0];
+    const Pt& knee = leg.joints[1];
+    // Slim shin, ankle and toes, then the muscled thigh over them.
+    Chain lower;
+    lower.joints.assign(leg.joints.begin() + 1, leg.joints.end());
+    DrawChain(cr, lower, 2.8, 1.6, color, 1.1);
+    const Pt toe = leg.joints.back();
+    const Pt ankle = leg.joints[3];
+    for (int c = -1; c <= 1; ++c)
+    {
+        const Pt dir = toe - ankle;
+        const double len = std::hypot(dir.x, dir.y);
+        const Pt tip = toe + Pt{dir.x / len * 3, dir.y / len * 3 + c * 1.2};
+        cairo_move_to(cr, toe.x, toe.y);
+        cairo_line_to(cr, tip.x, tip.y + 1);
+    }
+    Stroke(cr, Color::Hex(0xf0e6cc), 1.2);
+    const Pt mid = Lerp(hip, knee, 0.5);
+    const double angle = std::atan2(knee.y - hip.y, knee.x - hip.x);
+    PathEllipse(cr, mid, 9, 6, angle);
+    Shade(cr, color, 2.2, Ink(), 0.4);
 }
 
 void DrawRaptorBody(cairo_t* cr, int frame, int frames)
@@ -73,8 +99,8 @@ void DrawRaptorBody(cairo_t* cr, int frame, int frames)
     cairo_scale(cr, kScale, kScale);
     const double bob = 0;
     const double sway = std::sin(ph * 2) * 2.5;
-    // Far leg and arm, darker.
-    DrawChain(cr, far, 5.5, 2.2, kRaptor.Darker(0.25), 1.2);
+    // Far leg, darker.
+    DrawRaptorLeg(cr, far, kRaptor.Darker(0.25));
     // Tail.
     std::vector<Pt> tail = {{38, -8 + bob}, {24, -12 + sway * 0.5}, {10, -16 + sway}, {0, -19 + sway * 1.4},
                             {10, -12 + sway}, {24, -4 + sway * 0.5}, {38, 2 + bob}};
@@ -133,7 +159,7 @@ void DrawRaptorBody(cairo_t* cr, int frame, int frames)
     // Near arm and leg.
     const double arm = std::sin(ph) * 0.3;
     DrawChain(cr, Solve({64, -2}, {{0.9 + arm, 6}, {0.1 + arm, 6}, {0.9, 3}}), 2.4, 1.4, kRaptor, 1.0);
-    DrawChain(cr, near, 6, 2.2, kRaptor, 1.2);
+    DrawRaptorLeg(cr, near, kRaptor);
     cairo_restore(cr);
 }
 

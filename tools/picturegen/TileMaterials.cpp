@@ -89,19 +89,22 @@ Color RockAt(const World& w, int x, int y, uint32_t seed, bool stones, bool deep
     }
     else if (w.glowCracks)
     {
-        if (edge < 0.06)
-            c = c.Mix(w.accent, (1 - edge / 0.06) * 0.95);
-        else if (edge < 0.14)
-            c = c.Mix(Color::Hex(0xa03a10), (1 - (edge - 0.06) / 0.08) * 0.35);
+        // Only some of the joints glow; the others are dark seams.
+        const double hot = Fbm(x / 32.0, y / 32.0, 2, 2100, 2, 2);
+        if (edge < 0.05)
+            c = hot > 0.5 ? c.Mix(w.accent, (1 - edge / 0.05) * 0.9) : c.Scale(0.6 + edge * 6);
+        else if (edge < 0.12 && hot > 0.5)
+            c = c.Mix(Color::Hex(0xa03a10), (1 - (edge - 0.05) / 0.07) * 0.3);
     }
     // Pebbles.
-    const CellDistances p = Cells(x / 8.0 + 0.5, y / 8.0, 3000 + w.number + (stones ? 0 : 0), 8, 8);
-    const bool pebble = p.first < (stones ? 0.3 : 0.22) && (p.id % (stones ? 2 : 4)) == 0 && w.number != 2;
+    const CellDistances p = Cells(x / 16.0, y / 16.0, 3000 + w.number, 4, 4);
+    const bool pebble = p.first < (stones ? 0.3 : 0.22) && (p.id % (stones ? 2 : 3)) == 0 && w.number != 2;
     if (pebble)
     {
-        const double lift = std::clamp(0.5 - (Cells(x / 8.0 + 0.5, (y - 1.5) / 8.0, 3000 + w.number, 8, 8).first - p.first) * 8, 0.0, 1.0);
+        // Lit from above: brighter where the pixel above lies further from the pebble's centre.
+        const double lift = std::clamp(0.5 - (Cells(x / 16.0, (y - 2) / 16.0, 3000 + w.number, 4, 4).first - p.first) * 12, 0.0, 1.0);
         Color stone = (w.number == 1 ? Color::Hex(0x9c9284) : Color::Hex(0x2a2224)).Scale(0.85 + 0.3 * lift);
-        c = c.Mix(stone, std::clamp((0.3 - p.first) * 12, 0.0, 1.0));
+        c = c.Mix(stone, std::clamp(((stones ? 0.3 : 0.22) - p.first) * 25, 0.0, 1.0));
     }
     if (deep)
         c = c.Scale(0.6);
