@@ -77,31 +77,62 @@ void FarStrip(Picture& pic, const World& w)
     Rng rng(600 + w.number);
     if (w.number == 1)
     {
-        // Distant trunks and hanging curtains of creepers, lost in green haze.
+        // Distant trunks, rounded by their shading, with creepers and clumps of leaves, in green haze.
         for (int i = 0; i < 9; ++i)
         {
             const double x = 40 + i * 85 + rng.Range(-20, 20);
-            const double wd = rng.Range(18, 40);
+            const double wd = rng.Range(22, 44);
+            cairo_pattern_t* g = cairo_pattern_create_linear(x, 0, x + wd, 0);
+            cairo_pattern_add_color_stop_rgba(g, 0, 0.12, 0.16, 0.10, 0.9);
+            cairo_pattern_add_color_stop_rgba(g, 0.35, 0.30, 0.36, 0.22, 0.9);
+            cairo_pattern_add_color_stop_rgba(g, 1, 0.10, 0.13, 0.08, 0.9);
             cairo_rectangle(cr, x, -10, wd, kStrip + 20);
-            Fill(cr, Color::Hex(0x2a3a22, 0.75));
-            for (int k = 0; k < 6; ++k)
+            cairo_set_source(cr, g);
+            cairo_fill(cr);
+            cairo_pattern_destroy(g);
+            for (int k = 0; k < 7; ++k)
             {
                 const double y = rng.Range(0, kStrip);
+                const double len = rng.Range(20, 60);
                 WrappedY(kStrip, [&](double dy) {
-                    HangingLeaves(cr, x + wd / 2, y + dy, rng);
+                    cairo_move_to(cr, x + wd * 0.3, y + dy);
+                    cairo_line_to(cr, x + wd * 0.7, y + dy + len * 0.1);
+                    Stroke(cr, Color::Hex(0x0c1008, 0.5), 1.5);
                 });
             }
         }
+        for (int i = 0; i < 40; ++i)
+        {
+            const double x = rng.Range(0, 768), y = rng.Range(0, kStrip);
+            const double len = rng.Range(40, 140);
+            const uint64_t leaves = rng.Next();
+            // Every wrapped copy draws the same leaves, so the strip repeats without a seam.
+            WrappedY(kStrip, [&](double dy) {
+                cairo_move_to(cr, x, y + dy);
+                cairo_curve_to(cr, x + 8, y + dy + len * 0.3, x - 8, y + dy + len * 0.6, x + 3, y + dy + len);
+                Stroke(cr, Color::Hex(0x2e4a22, 0.8), 2);
+                Rng copy(leaves);
+                for (int k = 0; k < 3; ++k)
+                    HangingLeaves(cr, x, y + dy + len * (0.3 + 0.3 * k), copy);
+            });
+        }
+        for (int i = 0; i < 14; ++i)
+        {
+            const Pt p{rng.Range(0, 768), rng.Range(0, kStrip)};
+            const double r = rng.Range(30, 60);
+            WrappedY(kStrip, [&](double dy) { SoftBlob(cr, p + Pt{0, dy}, r, Color::Hex(0x3a6a2c, 0.55), 0.7); });
+        }
         cairo_rectangle(cr, 0, 0, 768, kStrip);
-        Fill(cr, Color::Hex(0x8ac080, 0.18));
+        Fill(cr, Color::Hex(0x9ad090, 0.14));
     }
     else if (w.number == 2)
     {
         for (int i = 0; i < 26; ++i)
         {
             const Pt p{rng.Range(20, 748), rng.Range(0, kStrip)};
+            const double glow = rng.Range(18, 40);
             WrappedY(kStrip, [&](double dy) {
-                SoftBlob(cr, p + Pt{0, dy}, rng.Range(18, 40), w.accent.WithAlpha(0.25));
+                SoftBlob(cr, p + Pt{0, dy}, glow, w.accent.WithAlpha(0.25));
                 PathPolygon(cr, {p + Pt{-4, dy}, p + Pt{0, dy - 14}, p + Pt{4, dy}});
                 Fill(cr, w.accent.WithAlpha(0.7));
             });
@@ -171,12 +202,14 @@ void NearStrip(Picture& pic, const World& w)
         const double side = i % 2;
         const double x = side ? 768 - rng.Range(30, 100) : rng.Range(30, 100);
         const double y = rng.Range(0, kStrip);
+        const uint64_t detail = rng.Next();
         WrappedY(kStrip, [&](double dy) {
+            Rng local(detail);
             if (w.number == 1)
             {
                 for (int k = 0; k < 3; ++k)
                 {
-                    const double len = rng.Range(60, 140);
+                    const double len = local.Range(60, 140);
                     cairo_move_to(cr, x, y + dy);
                     cairo_curve_to(cr, x + 10, y + dy + len * 0.3, x - 10, y + dy + len * 0.6, x + 4, y + dy + len);
                     Stroke(cr, Ink(), 4);
@@ -187,7 +220,7 @@ void NearStrip(Picture& pic, const World& w)
             }
             else if (w.number == 2)
             {
-                PathPolygon(cr, {{x - 12, y + dy}, {x + 12, y + dy}, {x, y + dy + rng.Range(40, 80)}});
+                PathPolygon(cr, {{x - 12, y + dy}, {x + 12, y + dy}, {x, y + dy + local.Range(40, 80)}});
                 Shade(cr, w.wall.Lighter(0.15), 2, Ink(), 0.4);
             }
             else
