@@ -292,10 +292,10 @@ void DrawHeadBack(cairo_t* cr)
     PathCircle(cr, {0, 0}, h);
     Shade(cr, kSkin, 2.4, Ink(), 0.3);
     std::vector<Pt> hair;
-    for (int i = 0; i <= 18; ++i)
+    for (int i = 0; i <= 14; ++i)
     {
-        const double a = Rad(-25 + 230.0 * i / 18);
-        const double r = (i % 2 == 0) ? h + 5 : h + 1.5;
+        const double a = Rad(-25 + 230.0 * i / 14);
+        const double r = (i % 2 == 0) ? h + 3.2 : h + 0.8;
         hair.push_back({std::cos(a) * r, -std::sin(a) * r});
     }
     hair.push_back({-h + 1.5, 6.5});

@@ -184,6 +184,10 @@ const int kWingOffset[15] = {0, 0, 1, 2, 3, 3, 3, 2, -2, -5, -5, -5, -5, -3, -2}
 
 void DrawPtero(cairo_t* cr, int f)
 {
+    // Drawn large about the claws, which stay on the rock's top at row 93.
+    cairo_translate(cr, 78, 92);
+    cairo_scale(cr, 1.15, 1.15);
+    cairo_translate(cr, -78, -92);
     const double off = kWingOffset[f];
     // Wing tip height: highest around frame 5, lowest around frame 11.
     const double flap = std::cos(2 * kPi * (f - 5) / 15.0);
@@ -193,23 +197,39 @@ void DrawPtero(cairo_t* cr, int f)
     auto wing = [&](double spread, const Color& c, double dx) {
         // Up or down the wing shows its full span; level, it is seen edge-on, swept back.
         const double level = 1 - std::fabs(flap);
-        const Pt elbow{shoulder.x - 4 + 10 * level + dx, shoulder.y - 36 * flap * spread};
-        const Pt tip{shoulder.x + 16 + 32 * level + dx, shoulder.y - 64 * flap * spread - 6 * level};
-        const Pt hip{82 + dx * 0.5, 70 + off};
+        const Pt wrist{shoulder.x - 6 + 14 * level + dx, shoulder.y - 32 * flap * spread};
+        const Pt tip{shoulder.x + 16 + 22 * level + dx, shoulder.y - 60 * flap * spread - 4 * level};
+        const Pt ankle{88 + dx * 0.5, 72 + off};
+        // A wide membrane: leading edge along the arm, a scalloped trailing edge back to the ankle.
+        const Pt m1 = Lerp(tip, ankle, 0.35) + Pt{5, 0};
+        const Pt m2 = Lerp(tip, ankle, 0.7) + Pt{7, 0};
         cairo_move_to(cr, shoulder.x, shoulder.y);
-        cairo_line_to(cr, elbow.x, elbow.y);
+        cairo_line_to(cr, wrist.x, wrist.y);
         cairo_line_to(cr, tip.x, tip.y);
-        cairo_curve_to(cr, tip.x + 6, (tip.y + hip.y) / 2, hip.x + 8, hip.y - 4, hip.x, hip.y);
+        const Pt in1 = Lerp(tip, m1, 0.5) + Pt{-4, 0};
+        const Pt in2 = Lerp(m1, m2, 0.5) + Pt{-4, 0};
+        const Pt in3 = Lerp(m2, ankle, 0.5) + Pt{-3, 0};
+        cairo_curve_to(cr, in1.x, in1.y, in1.x, in1.y, m1.x, m1.y);
+        cairo_curve_to(cr, in2.x, in2.y, in2.x, in2.y, m2.x, m2.y);
+        cairo_curve_to(cr, in3.x, in3.y, in3.x, in3.y, ankle.x, ankle.y);
         cairo_close_path(cr);
         Shade(cr, c, 2.2, Ink(), 0.4);
-        cairo_move_to(cr, elbow.x, elbow.y);
-        cairo_line_to(cr, hip.x - 4, hip.y - 2);
-        cairo_move_to(cr, Lerp(elbow, tip, 0.5).x, Lerp(elbow, tip, 0.5).y);
-        cairo_line_to(cr, hip.x, hip.y);
+        for (const Pt& m : {m1, m2})
+        {
+            cairo_move_to(cr, wrist.x, wrist.y);
+            cairo_line_to(cr, m.x, m.y);
+        }
         Stroke(cr, c.Darker(0.35).WithAlpha(0.7), 1.2);
-        PathCapsule(cr, shoulder, 3, elbow, 2.5);
-        PathCapsule(cr, elbow, 2.5, tip, 1.2);
+        PathCapsule(cr, shoulder, 3, wrist, 2.5);
+        PathCapsule(cr, wrist, 2.5, tip, 1.2);
         Shade(cr, body, 1.4, Ink(), 0.2);
+        // Finger claws at the wrist.
+        for (int k = 0; k < 3; ++k)
+        {
+            cairo_move_to(cr, wrist.x, wrist.y);
+            cairo_line_to(cr, wrist.x - 4 - k, wrist.y - 2 + k * 2);
+        }
+        Stroke(cr, Ink(), 1.2);
     };
     wing(0.85, membrane.Darker(0.3), 6);
     // Legs with claws reaching down to the rock's top at row 93.
@@ -233,7 +253,7 @@ void DrawPtero(cairo_t* cr, int f)
     Shade(cr, body, 2.2, Ink(), 0.35);
     PathSmoothClosed(cr, {{34, 44 + off}, {46, 40 + off}, {54, 44 + off}, {50, 52 + off}, {36, 52 + off}}, 0.7);
     Shade(cr, body.Lighter(0.08), 2.2, Ink(), 0.35);
-    PathPolygon(cr, {{38, 45 + off}, {4, 50 + off}, {38, 52 + off}});
+    PathPolygon(cr, {{38, 45 + off}, {20, 50 + off}, {38, 52 + off}});
     Shade(cr, Color::Hex(0xefe2c0), 1.8, Ink(), 0.35);
     PathPolygon(cr, {{48, 42 + off}, {74, 30 + off}, {52, 46 + off}});
     Shade(cr, Color::Hex(0xd8402a), 1.8, Ink(), 0.35);
