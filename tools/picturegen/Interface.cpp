@@ -98,6 +98,34 @@ Picture MakeFont()
     return pic;
 }
 
+// Lines of the game's texts set as the game sets them (cells blitted at their tops, advance
+// plus spacing -4), for judging the font on the contact sheet.
+Picture MakeFontSample(const Picture& font)
+{
+    const char* lines[] = {"Level 1/8", "You did not make it to the fair", "Congratulations!", "Play  Options  Exit",
+                           "35000 BC", "Push it to the science fair"};
+    Picture pic("font sample, spacing -4", 760, 6 * 60 + 20);
+    pic.sheetOnly = true;
+    cairo_t* cr = pic.canvas.Cr();
+    cairo_set_source_rgb(cr, 0.25, 0.3, 0.35);
+    cairo_paint(cr);
+    int y = 10;
+    for (const char* line : lines)
+    {
+        int x = 10;
+        for (const char* c = line; *c; ++c)
+            for (const Glyph& g : kGlyphs)
+                if (g.c == *c)
+                {
+                    pic.canvas.DrawPart(font.canvas, g.x1, g.y1, g.x2 - g.x1 + 1, g.y2 - g.y1 + 1, x, y);
+                    x += g.x2 - g.x1 + 1 - 4;
+                    break;
+                }
+        y += 60;
+    }
+    return pic;
+}
+
 Picture MakeLogo()
 {
     Picture pic("menulogo.tga", 500, 250);
@@ -365,6 +393,7 @@ Pictures MakeInterfacePictures()
 {
     Pictures out;
     out.push_back(MakeFont());
+    out.push_back(MakeFontSample(out.back()));
     out.push_back(MakeLogo());
     out.push_back(MakeButton());
     out.push_back(MakeProgressBar());

@@ -85,7 +85,7 @@ int main(int argc, char** argv)
             {
                 pg::Pictures pictures = groups[g].make();
                 for (const pg::Picture& p : pictures)
-                    if ((only.empty() || only.count(p.name)) && !WritePicture(dataFolder, p))
+                    if (!p.sheetOnly && (only.empty() || only.count(p.name)) && !WritePicture(dataFolder, p))
                         errors[g] += "cannot write " + p.name + "\n";
                 if (only.empty() &&
                     !pg::WriteContactSheet(sheetFolder + "/" + groups[g].sheet, groups[g].title, pictures))

@@ -41,6 +41,7 @@ struct Picture
     Canvas canvas;
     std::vector<CellGrid> grids;
     std::vector<Region> regions;
+    bool sheetOnly = false; // shown on the contact sheet for review, never written as data
 
     Picture(std::string n, int w, int h) : name(std::move(n)), canvas(w, h) {}
 };
