@@ -143,15 +143,24 @@ void FarStrip(Picture& pic, const World& w)
         // Falls of lava far away.
         for (int i = 0; i < 4; ++i)
         {
+            // A wavering fall of lava in a wide red glow.
             const double x = 90 + i * 190 + rng.Range(-30, 30);
-            cairo_rectangle(cr, x - 10, 0, 20, kStrip);
-            cairo_pattern_t* g = cairo_pattern_create_linear(x - 14, 0, x + 14, 0);
-            cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.35, 0.05, 0);
-            cairo_pattern_add_color_stop_rgba(g, 0.5, 1, 0.6, 0.15, 0.75);
-            cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.35, 0.05, 0);
+            const double phase = rng.Range(0, 2 * kPi);
+            cairo_pattern_t* g = cairo_pattern_create_linear(x - 50, 0, x + 50, 0);
+            cairo_pattern_add_color_stop_rgba(g, 0, 0.8, 0.2, 0.05, 0);
+            cairo_pattern_add_color_stop_rgba(g, 0.5, 0.9, 0.3, 0.05, 0.3);
+            cairo_pattern_add_color_stop_rgba(g, 1, 0.8, 0.2, 0.05, 0);
+            cairo_rectangle(cr, x - 50, 0, 100, kStrip);
             cairo_set_source(cr, g);
             cairo_fill(cr);
             cairo_pattern_destroy(g);
+            for (int pass = 0; pass < 2; ++pass)
+            {
+                cairo_move_to(cr, x, 0);
+                for (int y = 0; y <= kStrip; y += 10)
+                    cairo_line_to(cr, x + 5 * std::sin(2 * kPi * y / kStrip * 3 + phase), y);
+                Stroke(cr, pass == 0 ? Color::Hex(0xff7a20, 0.85) : Color::Hex(0xffd070, 0.9), pass == 0 ? 12 : 4);
+            }
         }
         cairo_rectangle(cr, 0, 0, 768, kStrip);
         Fill(cr, Color::Hex(0x801a08, 0.12));

@@ -6,10 +6,12 @@
 #include "ImageFiles.h"
 #include "Picture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -78,12 +80,13 @@ int main(int argc, char** argv)
     bool ok = true;
     // Two workers take groups in turn; each group is independent of the others.
     std::vector<std::string> errors(std::size(groups));
+    std::vector<pg::Pictures> results(std::size(groups));
     auto run = [&](size_t first) {
         for (size_t g = first; g < std::size(groups); g += 2)
         {
             try
             {
-                pg::Pictures pictures = groups[g].make();
+                pg::Pictures& pictures = results[g] = groups[g].make();
                 for (const pg::Picture& p : pictures)
                     if (!p.sheetOnly && (only.empty() || only.count(p.name)) && !WritePicture(dataFolder, p))
                         errors[g] += "cannot write " + p.name + "\n";
@@ -100,6 +103,16 @@ int main(int argc, char** argv)
     std::thread second(run, 1);
     run(0);
     second.join();
+    // The pictures put together as the game shows them, for review only.
+    if (only.empty() && std::all_of(errors.begin(), errors.end(), [](const std::string& e) { return e.empty(); }))
+    {
+        std::map<std::string, const pg::Picture*> byName;
+        for (const pg::Pictures& group : results)
+            for (const pg::Picture& p : group)
+                byName[p.name] = &p;
+        if (!pg::WriteContactSheet(sheetFolder + "/scenes.png", "Scenes (review only)", pg::MakeScenePictures(byName)))
+            errors[0] += "cannot write the sheet scenes.png\n";
+    }
     for (const std::string& e : errors)
         if (!e.empty())
         {

@@ -4,6 +4,7 @@
 
 #include "Canvas.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -56,5 +57,7 @@ Pictures MakeObjectPictures();
 Pictures MakeTilePictures(const std::string& cataloguePath);
 Pictures MakeBackgroundPictures();
 Pictures MakeMiniGamePictures();
+// Review scenes put together from the finished pictures, looked up by name.
+Pictures MakeScenePictures(const std::map<std::string, const Picture*>& pictures);
 
 } // namespace pg
