@@ -18,27 +18,68 @@ struct Size
 };
 
 const Size kSizes[] = {
-    {"font.tga", 512, 512},          {"loadingbg.jpg", 800, 600},     {"loadingground.tga", 321, 104},
-    {"loadinganim.tga", 512, 350},   {"wheel.tga", 330, 132},         {"menulogo.tga", 500, 250},
-    {"menubuttonbg.tga", 240, 360},  {"progressbar.tga", 256, 84},    {"slider.tga", 30, 170},
-    {"begin.jpg", 800, 600},         {"gameover.tga", 800, 600},      {"gameotxt.tga", 560, 150},
-    {"wingamebg.tga", 800, 600},     {"wingametxt.tga", 600, 150},    {"health.tga", 256, 224},
-    {"winlevel.tga", 440, 140},      {"herowalk.tga", 480, 612},      {"heropush.tga", 460, 800},
-    {"herojump.tga", 480, 654},      {"heroclimb.tga", 477, 336},     {"herocrouch1.tga", 510, 435},
-    {"herocrouch2.tga", 255, 174},   {"heroslide.tga", 74, 80},       {"herodie.tga", 528, 1935},
-    {"heroidle.tga", 510, 315},      {"herowin.tga", 510, 880},       {"border.tga", 16, 64},
-    {"bonus.tga", 448, 64},          {"fire.tga", 64, 64},            {"geyser.tga", 64, 64},
-    {"light.tga", 256, 256},         {"aciddrop.tga", 13, 15},        {"aciddrip.tga", 240, 123},
-    {"acidsplash.tga", 64, 48},      {"spider.tga", 492, 480},        {"plant.tga", 128, 128},
-    {"fly.tga", 64, 48},             {"dino1.tga", 440, 496},         {"trice1.tga", 512, 480},
-    {"trice2.tga", 512, 384},        {"tiles1.tga", 512, 1024},       {"tiles2.tga", 512, 1024},
-    {"tiles3.tga", 512, 1024},       {"bg1parallax.tga", 768, 1022},  {"bg2parallax.tga", 768, 1022},
-    {"bg3parallax.tga", 768, 1022},  {"bg1tiled.jpg", 384, 512},      {"bg2tiled.jpg", 384, 512},
-    {"bg3tiled.jpg", 384, 512},      {"bg1scroll.jpg", 768, 1536},    {"bg2scroll.jpg", 768, 1536},
-    {"bg3scroll.jpg", 768, 1536},    {"jhground.png", 128, 128},      {"jhsky.tga", 800, 600},
-    {"banana.tga", 64, 32},          {"minigamebg2.tga", 1024, 600},  {"debris.tga", 128, 128},
-    {"ptero1.tga", 488, 340},        {"ptero2.tga", 488, 340},        {"fond2.tga", 512, 512},
-    {"elevator.tga", 200, 260},      {"mmgrass.tga", 64, 64},
+    {"font.tga", 512, 512},
+    {"loadingbg.jpg", 800, 600},
+    {"loadingground.tga", 321, 104},
+    {"loadinganim.tga", 512, 350},
+    {"wheel.tga", 330, 132},
+    {"menulogo.tga", 500, 250},
+    {"menubuttonbg.tga", 240, 360},
+    {"progressbar.tga", 256, 84},
+    {"slider.tga", 30, 170},
+    {"begin.jpg", 800, 600},
+    {"gameover.tga", 800, 600},
+    {"gameotxt.tga", 560, 150},
+    {"wingamebg.tga", 800, 600},
+    {"wingametxt.tga", 600, 150},
+    {"health.tga", 256, 224},
+    {"winlevel.tga", 440, 140},
+    {"herowalk.tga", 480, 612},
+    {"heropush.tga", 460, 800},
+    {"herojump.tga", 480, 654},
+    {"heroclimb.tga", 477, 336},
+    {"herocrouch1.tga", 510, 435},
+    {"herocrouch2.tga", 255, 174},
+    {"heroslide.tga", 74, 80},
+    {"herodie.tga", 528, 1935},
+    {"heroidle.tga", 510, 315},
+    {"herowin.tga", 510, 880},
+    {"border.tga", 16, 64},
+    {"bonus.tga", 448, 64},
+    {"fire.tga", 64, 64},
+    {"geyser.tga", 64, 64},
+    {"light.tga", 256, 256},
+    {"aciddrop.tga", 13, 15},
+    {"aciddrip.tga", 240, 123},
+    {"acidsplash.tga", 64, 48},
+    {"spider.tga", 492, 480},
+    {"plant.tga", 128, 128},
+    {"fly.tga", 64, 48},
+    {"dino1.tga", 440, 496},
+    {"trice1.tga", 512, 480},
+    {"trice2.tga", 512, 384},
+    {"tiles1.tga", 512, 1024},
+    {"tiles2.tga", 512, 1024},
+    {"tiles3.tga", 512, 1024},
+    {"bg1parallax.tga", 768, 1022},
+    {"bg2parallax.tga", 768, 1022},
+    {"bg3parallax.tga", 768, 1022},
+    {"bg1tiled.jpg", 384, 512},
+    {"bg2tiled.jpg", 384, 512},
+    {"bg3tiled.jpg", 384, 512},
+    {"bg1scroll.jpg", 768, 1536},
+    {"bg2scroll.jpg", 768, 1536},
+    {"bg3scroll.jpg", 768, 1536},
+    {"jhground.png", 128, 128},
+    {"jhsky.tga", 800, 600},
+    {"banana.tga", 64, 32},
+    {"minigamebg2.tga", 1024, 600},
+    {"debris.tga", 128, 128},
+    {"ptero1.tga", 488, 340},
+    {"ptero2.tga", 488, 340},
+    {"fond2.tga", 512, 512},
+    {"elevator.tga", 200, 260},
+    {"mmgrass.tga", 64, 64},
 };
 
 // Pictures are read once and shared by the tests.
@@ -68,14 +109,30 @@ struct Sheet
 };
 
 const Sheet kSheets[] = {
-    {"herowalk.tga", 80, 102, 6, 36},      {"heropush.tga", 92, 100, 5, 36},     {"herojump.tga", 96, 109, 5, 26},
-    {"heroclimb.tga", 53, 112, 9, 26},     {"herocrouch1.tga", 85, 87, 6, 30},   {"herocrouch2.tga", 85, 87, 3, 6},
-    {"heroslide.tga", 74, 80, 1, 1},       {"herodie.tga", 176, 129, 3, 43},     {"heroidle.tga", 34, 105, 15, 31},
-    {"herowin.tga", 85, 110, 6, 46},       {"loadinganim.tga", 64, 70, 8, 36},   {"wheel.tga", 64, 64, 5, 10, 66, 66, 1, 1},
-    {"aciddrip.tga", 60, 41, 4, 9, 0, 0, 0, 0, "t"}, {"acidsplash.tga", 32, 16, 2, 5, 0, 0, 0, 0, "b"},     {"spider.tga", 123, 96, 4, 20},
-    {"fly.tga", 32, 24, 2, 3},             {"dino1.tga", 110, 62, 4, 31},        {"trice1.tga", 128, 96, 4, 20},
-    {"trice2.tga", 128, 96, 4, 15},        {"ptero1.tga", 122, 170, 4, 8},       {"ptero2.tga", 122, 170, 4, 7},
-    {"menubuttonbg.tga", 240, 72, 1, 5},   {"slider.tga", 30, 34, 1, 5},         {"bonus.tga", 64, 64, 6, 6},
+    {"herowalk.tga", 80, 102, 6, 36},
+    {"heropush.tga", 92, 100, 5, 36},
+    {"herojump.tga", 96, 109, 5, 26},
+    {"heroclimb.tga", 53, 112, 9, 26},
+    {"herocrouch1.tga", 85, 87, 6, 30},
+    {"herocrouch2.tga", 85, 87, 3, 6},
+    {"heroslide.tga", 74, 80, 1, 1},
+    {"herodie.tga", 176, 129, 3, 43},
+    {"heroidle.tga", 34, 105, 15, 31},
+    {"herowin.tga", 85, 110, 6, 46},
+    {"loadinganim.tga", 64, 70, 8, 36},
+    {"wheel.tga", 64, 64, 5, 10, 66, 66, 1, 1},
+    {"aciddrip.tga", 60, 41, 4, 9, 0, 0, 0, 0, "t"},
+    {"acidsplash.tga", 32, 16, 2, 5, 0, 0, 0, 0, "b"},
+    {"spider.tga", 123, 96, 4, 20},
+    {"fly.tga", 32, 24, 2, 3},
+    {"dino1.tga", 110, 62, 4, 31},
+    {"trice1.tga", 128, 96, 4, 20},
+    {"trice2.tga", 128, 96, 4, 15},
+    {"ptero1.tga", 122, 170, 4, 8},
+    {"ptero2.tga", 122, 170, 4, 7},
+    {"menubuttonbg.tga", 240, 72, 1, 5},
+    {"slider.tga", 30, 34, 1, 5},
+    {"bonus.tga", 64, 64, 6, 6},
 };
 
 // Named parts of pictures that are not cut into even cells.
@@ -181,7 +238,8 @@ TEST(GeneratedPictures, NamedPartsAreDrawnAndNothingLiesOutsideThem)
         EXPECT_GT(CountVisible(img, p.box), 10) << p.name << " part at " << p.box.x1 << "," << p.box.y1;
         byPicture[p.name].push_back(p.box);
     }
-    for (const char* name : {"plant.tga", "banana.tga", "debris.tga", "elevator.tga", "progressbar.tga", "health.tga"})
+    for (const char* name :
+         {"plant.tga", "banana.tga", "debris.tga", "elevator.tga", "progressbar.tga", "health.tga"})
         EXPECT_EQ(StrayPixels(Picture(name), byPicture[name]), 0) << name;
 }
 
@@ -193,9 +251,10 @@ TEST(GeneratedPictures, FontGlyphsFillTheirCellsOnly)
         Box cell; // inclusive corners turned exclusive
     };
     const std::vector<Glyph> glyphs = {
-        {' ', {0, 68, 31, 71}},      {'A', {7, 6, 40, 61}},       {'J', {471, 6, 493, 75}},   {'K', {8, 83, 49, 137}},
-        {'Q', {350, 83, 386, 139}},  {'W', {177, 148, 221, 202}}, {',', {461, 148, 474, 204}}, {'g', {314, 211, 344, 277}},
-        {'i', {422, 211, 440, 258}}, {'m', {119, 283, 160, 332}}, {'y', {288, 346, 318, 402}}, {'?', {472, 346, 494, 396}},
+        {' ', {0, 68, 31, 71}},      {'A', {7, 6, 40, 61}},       {'J', {471, 6, 493, 75}},
+        {'K', {8, 83, 49, 137}},     {'Q', {350, 83, 386, 139}},  {'W', {177, 148, 221, 202}},
+        {',', {461, 148, 474, 204}}, {'g', {314, 211, 344, 277}}, {'i', {422, 211, 440, 258}},
+        {'m', {119, 283, 160, 332}}, {'y', {288, 346, 318, 402}}, {'?', {472, 346, 494, 396}},
         {'1', {65, 410, 86, 458}},   {'8', {439, 410, 464, 456}},
     };
     const Image& font = Picture("font.tga");
@@ -234,16 +293,22 @@ TEST(GeneratedPictures, CyclesLeadFromTheLastFrameBackIntoTheFirst)
     {
         std::vector<const Sheet*> parts;
     };
-    auto sheet = [](const char* name) {
+    auto sheet = [](const char* name)
+    {
         for (const Sheet& s : kSheets)
             if (std::string(s.name) == name)
                 return &s;
         return static_cast<const Sheet*>(nullptr);
     };
     const std::vector<Cycle> cycles = {
-        {{sheet("herowalk.tga")}},  {{sheet("heropush.tga")}},   {{sheet("heroclimb.tga")}},
-        {{sheet("heroidle.tga")}},  {{sheet("loadinganim.tga")}}, {{sheet("dino1.tga")}},
-        {{sheet("herocrouch1.tga"), sheet("herocrouch2.tga")}}, {{sheet("trice1.tga"), sheet("trice2.tga")}},
+        {{sheet("herowalk.tga")}},
+        {{sheet("heropush.tga")}},
+        {{sheet("heroclimb.tga")}},
+        {{sheet("heroidle.tga")}},
+        {{sheet("loadinganim.tga")}},
+        {{sheet("dino1.tga")}},
+        {{sheet("herocrouch1.tga"), sheet("herocrouch2.tga")}},
+        {{sheet("trice1.tga"), sheet("trice2.tga")}},
         {{sheet("ptero1.tga"), sheet("ptero2.tga")}},
     };
     for (const Cycle& c : cycles)
@@ -256,7 +321,8 @@ TEST(GeneratedPictures, CyclesLeadFromTheLastFrameBackIntoTheFirst)
             for (int i = 0; i < s->frames; ++i)
                 frames.push_back({&Picture(s->name), s->Cell(i)});
         }
-        auto diff = [&](size_t i, size_t j) {
+        auto diff = [&](size_t i, size_t j)
+        {
             // Frames of two pictures are compared by copying the second's cell into the first's frame.
             const Image& a = *frames[i].first;
             const Image& b = *frames[j].first;
@@ -299,11 +365,13 @@ TEST(GeneratedPictures, FiguresStandWhereTheGameDrawsTheFloor)
         bool anyFoot;    // at least one frame of the range reaches the floor (climbing)
     };
     const Feet feet[] = {
-        {"herowalk.tga", 94, 0, 35, false},    {"heropush.tga", 93, 0, 35, false},  {"herojump.tga", 99, 0, 0, false},
-        {"heroclimb.tga", 102, 0, 25, true},  {"herocrouch1.tga", 79, 0, 29, false}, {"herocrouch2.tga", 79, 0, 5, false},
-        {"heroslide.tga", 70, 0, 0, false},   {"heroidle.tga", 97, 0, 30, false},  {"herowin.tga", 100, 0, 0, false},
-        {"herodie.tga", 105, 42, 42, false},  {"dino1.tga", 56, 0, 30, false},     {"trice1.tga", 63, 0, 19, false},
-        {"trice2.tga", 63, 0, 14, false},     {"loadinganim.tga", 66, 0, 35, false},
+        {"herowalk.tga", 94, 0, 35, false},    {"heropush.tga", 93, 0, 35, false},
+        {"herojump.tga", 99, 0, 0, false},     {"heroclimb.tga", 102, 0, 25, true},
+        {"herocrouch1.tga", 79, 0, 29, false}, {"herocrouch2.tga", 79, 0, 5, false},
+        {"heroslide.tga", 70, 0, 0, false},    {"heroidle.tga", 97, 0, 30, false},
+        {"herowin.tga", 100, 0, 0, false},     {"herodie.tga", 105, 42, 42, false},
+        {"dino1.tga", 56, 0, 30, false},       {"trice1.tga", 63, 0, 19, false},
+        {"trice2.tga", 63, 0, 14, false},      {"loadinganim.tga", 66, 0, 35, false},
     };
     for (const Feet& f : feet)
     {
@@ -333,7 +401,9 @@ TEST(GeneratedPictures, FiguresStandWhereTheGameDrawsTheFloor)
     {
         const Image& img = Picture(name);
         for (int i = 0; i < 16; ++i)
-            EXPECT_EQ(CountVisible(img, {(i % 4) * 128, (i / 4) * 96 + 69, (i % 4) * 128 + 128, (i / 4) * 96 + 96}, 0), 0)
+            EXPECT_EQ(CountVisible(
+                          img, {(i % 4) * 128, (i / 4) * 96 + 69, (i % 4) * 128 + 128, (i / 4) * 96 + 96}, 0),
+                      0)
                 << name << " frame " << i;
     }
 }
@@ -345,7 +415,8 @@ TEST(GeneratedPictures, BodiesSitWhereTheGameCentresThem)
     Box all{1000, 1000, -1, -1};
     for (int i = 0; i < 36; ++i)
     {
-        const Box b = VisibleBounds(walk, {(i % 6) * 80, (i / 6) * 102, (i % 6) * 80 + 80, (i / 6) * 102 + 102});
+        const Box b =
+            VisibleBounds(walk, {(i % 6) * 80, (i / 6) * 102, (i % 6) * 80 + 80, (i / 6) * 102 + 102});
         all = {std::min(all.x1, b.x1 - (i % 6) * 80), 0, std::max(all.x2, b.x2 - (i % 6) * 80), 0};
     }
     EXPECT_GE(all.x1, 1);
@@ -379,7 +450,8 @@ TEST(GeneratedPictures, BodiesSitWhereTheGameCentresThem)
 
 TEST(GeneratedPictures, TileSetsCarryTheirMechanismsWhereTheGameUsesThem)
 {
-    auto tile = [](int code) {
+    auto tile = [](int code)
+    {
         const int x = (code % 8) * 64, y = (code / 8) * 64;
         return Box{x, y, x + 64, y + 64};
     };
@@ -407,9 +479,13 @@ TEST(GeneratedPictures, TileSetsCarryTheirMechanismsWhereTheGameUsesThem)
     const Image& caves = Picture("tiles2.tga");
     // Lamp 23 shines from the bottom centre; switches 21 and 22 differ; the torch burns at
     // column 40, rows 12 to 20 of tile 29.
-    EXPECT_GT(CountVisible(caves, {tile(23).x1 + 26, tile(23).y1 + 52, tile(23).x1 + 38, tile(23).y1 + 64}, 200), 40);
+    EXPECT_GT(
+        CountVisible(caves, {tile(23).x1 + 26, tile(23).y1 + 52, tile(23).x1 + 38, tile(23).y1 + 64}, 200),
+        40);
     EXPECT_GT(BoxDifference(caves, tile(21), tile(22)), 5);
-    EXPECT_GT(CountVisible(caves, {tile(29).x1 + 34, tile(29).y1 + 10, tile(29).x1 + 46, tile(29).y1 + 22}, 200), 60);
+    EXPECT_GT(
+        CountVisible(caves, {tile(29).x1 + 34, tile(29).y1 + 10, tile(29).x1 + 46, tile(29).y1 + 22}, 200),
+        60);
 }
 
 TEST(GeneratedPictures, RepeatingPicturesHaveNoSeams)
@@ -421,22 +497,23 @@ TEST(GeneratedPictures, RepeatingPicturesHaveNoSeams)
         bool across; // wraps left to right; otherwise top to bottom
     };
     const Seam seams[] = {
-        {"bg1tiled.jpg", {0, 0, 384, 512}, true},      {"bg1tiled.jpg", {0, 0, 384, 512}, false},
-        {"bg2tiled.jpg", {0, 0, 384, 512}, true},      {"bg2tiled.jpg", {0, 0, 384, 512}, false},
-        {"bg3tiled.jpg", {0, 0, 384, 512}, true},      {"bg3tiled.jpg", {0, 0, 384, 512}, false},
-        {"bg1parallax.tga", {0, 0, 768, 510}, false},  {"bg1parallax.tga", {0, 512, 768, 1022}, false},
-        {"bg2parallax.tga", {0, 0, 768, 510}, false},  {"bg2parallax.tga", {0, 512, 768, 1022}, false},
-        {"bg3parallax.tga", {0, 0, 768, 510}, false},  {"bg3parallax.tga", {0, 512, 768, 1022}, false},
-        {"jhsky.tga", {0, 0, 800, 600}, true},         {"minigamebg2.tga", {0, 0, 1024, 600}, true},
-        {"fond2.tga", {0, 0, 512, 512}, true},         {"fond2.tga", {0, 0, 512, 512}, false},
-        {"jhground.png", {0, 0, 128, 128}, true},      {"jhground.png", {0, 0, 128, 128}, false},
-        {"border.tga", {0, 0, 16, 64}, false},         {"mmgrass.tga", {0, 0, 64, 64}, true},
+        {"bg1tiled.jpg", {0, 0, 384, 512}, true},     {"bg1tiled.jpg", {0, 0, 384, 512}, false},
+        {"bg2tiled.jpg", {0, 0, 384, 512}, true},     {"bg2tiled.jpg", {0, 0, 384, 512}, false},
+        {"bg3tiled.jpg", {0, 0, 384, 512}, true},     {"bg3tiled.jpg", {0, 0, 384, 512}, false},
+        {"bg1parallax.tga", {0, 0, 768, 510}, false}, {"bg1parallax.tga", {0, 512, 768, 1022}, false},
+        {"bg2parallax.tga", {0, 0, 768, 510}, false}, {"bg2parallax.tga", {0, 512, 768, 1022}, false},
+        {"bg3parallax.tga", {0, 0, 768, 510}, false}, {"bg3parallax.tga", {0, 512, 768, 1022}, false},
+        {"jhsky.tga", {0, 0, 800, 600}, true},        {"minigamebg2.tga", {0, 0, 1024, 600}, true},
+        {"fond2.tga", {0, 0, 512, 512}, true},        {"fond2.tga", {0, 0, 512, 512}, false},
+        {"jhground.png", {0, 0, 128, 128}, true},     {"jhground.png", {0, 0, 128, 128}, false},
+        {"border.tga", {0, 0, 16, 64}, false},        {"mmgrass.tga", {0, 0, 64, 64}, true},
     };
     for (const Seam& s : seams)
     {
         const Image& img = Picture(s.name);
         ASSERT_TRUE(img.error.empty()) << s.name;
-        auto line = [&](int k) {
+        auto line = [&](int k)
+        {
             return s.across ? Box{s.area.x1 + k, s.area.y1, s.area.x1 + k + 1, s.area.y2}
                             : Box{s.area.x1, s.area.y1 + k, s.area.x2, s.area.y1 + k + 1};
         };

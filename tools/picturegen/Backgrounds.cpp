@@ -36,9 +36,9 @@ void HangingLeaves(cairo_t* cr, double x, double y, Rng& rng)
     }
 }
 
-
 // Rock-like texture that repeats every w x h pixels: fbm with integer periods.
-Color WallTexture(const World& w, int x, int y, int period_w, int period_h, double cell, uint32_t seed, double light)
+Color WallTexture(const World& w, int x, int y, int period_w, int period_h, double cell, uint32_t seed,
+                  double light)
 {
     const int px = std::max(1, int(std::lround(period_w / cell)));
     const int py = std::max(1, int(std::lround(period_h / cell)));
@@ -65,10 +65,12 @@ void WrappedY(double height, const std::function<void(double dy)>& f)
 void FarStrip(Picture& pic, const World& w)
 {
     Canvas& c = pic.canvas;
-    PixelPass(c, 0, 512, 768, kStrip, [&](int x, int y, Color) {
-        const double depth = 0.45 + 0.25 * std::sin(kPi * x / 768.0);
-        return WallTexture(w, x, y - 512, 768, kStrip, 96, 500 + w.number, depth * 0.9);
-    });
+    PixelPass(c, 0, 512, 768, kStrip,
+              [&](int x, int y, Color)
+              {
+                  const double depth = 0.45 + 0.25 * std::sin(kPi * x / 768.0);
+                  return WallTexture(w, x, y - 512, 768, kStrip, 96, 500 + w.number, depth * 0.9);
+              });
     cairo_t* cr = c.Cr();
     cairo_save(cr);
     cairo_rectangle(cr, 0, 512, 768, kStrip);
@@ -94,11 +96,13 @@ void FarStrip(Picture& pic, const World& w)
             {
                 const double y = rng.Range(0, kStrip);
                 const double len = rng.Range(20, 60);
-                WrappedY(kStrip, [&](double dy) {
-                    cairo_move_to(cr, x + wd * 0.3, y + dy);
-                    cairo_line_to(cr, x + wd * 0.7, y + dy + len * 0.1);
-                    Stroke(cr, Color::Hex(0x0c1008, 0.5), 1.5);
-                });
+                WrappedY(kStrip,
+                         [&](double dy)
+                         {
+                             cairo_move_to(cr, x + wd * 0.3, y + dy);
+                             cairo_line_to(cr, x + wd * 0.7, y + dy + len * 0.1);
+                             Stroke(cr, Color::Hex(0x0c1008, 0.5), 1.5);
+                         });
             }
         }
         for (int i = 0; i < 40; ++i)
@@ -107,20 +111,26 @@ void FarStrip(Picture& pic, const World& w)
             const double len = rng.Range(40, 140);
             const uint64_t leaves = rng.Next();
             // Every wrapped copy draws the same leaves, so the strip repeats without a seam.
-            WrappedY(kStrip, [&](double dy) {
-                cairo_move_to(cr, x, y + dy);
-                cairo_curve_to(cr, x + 8, y + dy + len * 0.3, x - 8, y + dy + len * 0.6, x + 3, y + dy + len);
-                Stroke(cr, Color::Hex(0x2e4a22, 0.8), 2);
-                Rng copy(leaves);
-                for (int k = 0; k < 3; ++k)
-                    HangingLeaves(cr, x, y + dy + len * (0.3 + 0.3 * k), copy);
-            });
+            WrappedY(kStrip,
+                     [&](double dy)
+                     {
+                         cairo_move_to(cr, x, y + dy);
+                         cairo_curve_to(cr, x + 8, y + dy + len * 0.3, x - 8, y + dy + len * 0.6, x + 3,
+                                        y + dy + len);
+                         Stroke(cr, Color::Hex(0x2e4a22, 0.8), 2);
+                         Rng copy(leaves);
+                         for (int k = 0; k < 3; ++k)
+                             HangingLeaves(cr, x, y + dy + len * (0.3 + 0.3 * k), copy);
+                     });
         }
         for (int i = 0; i < 14; ++i)
         {
             const Pt p{rng.Range(0, 768), rng.Range(0, kStrip)};
             const double r = rng.Range(30, 60);
-            WrappedY(kStrip, [&](double dy) { SoftBlob(cr, p + Pt{0, dy}, r, Color::Hex(0x3a6a2c, 0.55), 0.7); });
+            WrappedY(kStrip,
+                     [&](double dy) {
+                         SoftBlob(cr, p + Pt{0, dy}, r, Color::Hex(0x3a6a2c, 0.55), 0.7);
+                     });
         }
         cairo_rectangle(cr, 0, 0, 768, kStrip);
         Fill(cr, Color::Hex(0x9ad090, 0.14));
@@ -131,11 +141,13 @@ void FarStrip(Picture& pic, const World& w)
         {
             const Pt p{rng.Range(20, 748), rng.Range(0, kStrip)};
             const double glow = rng.Range(18, 40);
-            WrappedY(kStrip, [&](double dy) {
-                SoftBlob(cr, p + Pt{0, dy}, glow, w.accent.WithAlpha(0.25));
-                PathPolygon(cr, {p + Pt{-4, dy}, p + Pt{0, dy - 14}, p + Pt{4, dy}});
-                Fill(cr, w.accent.WithAlpha(0.7));
-            });
+            WrappedY(kStrip,
+                     [&](double dy)
+                     {
+                         SoftBlob(cr, p + Pt{0, dy}, glow, w.accent.WithAlpha(0.25));
+                         PathPolygon(cr, {p + Pt{-4, dy}, p + Pt{0, dy - 14}, p + Pt{4, dy}});
+                         Fill(cr, w.accent.WithAlpha(0.7));
+                     });
         }
     }
     else
@@ -159,7 +171,8 @@ void FarStrip(Picture& pic, const World& w)
                 cairo_move_to(cr, x, 0);
                 for (int y = 0; y <= kStrip; y += 10)
                     cairo_line_to(cr, x + 5 * std::sin(2 * kPi * y / kStrip * 3 + phase), y);
-                Stroke(cr, pass == 0 ? Color::Hex(0xff7a20, 0.85) : Color::Hex(0xffd070, 0.9), pass == 0 ? 12 : 4);
+                Stroke(cr, pass == 0 ? Color::Hex(0xff7a20, 0.85) : Color::Hex(0xffd070, 0.9),
+                       pass == 0 ? 12 : 4);
             }
         }
         cairo_rectangle(cr, 0, 0, 768, kStrip);
@@ -183,26 +196,31 @@ void NearStrip(Picture& pic, const World& w)
         for (int i = 0; i <= n; ++i)
         {
             const double y = kStrip * double(i) / n;
-            const double reach = 70 + 45 * std::sin(2 * kPi * i / n * 2 + side * 1.7) + (i % n == 0 ? 0 : rng.Range(-18, 18));
+            const double reach =
+                70 + 45 * std::sin(2 * kPi * i / n * 2 + side * 1.7) + (i % n == 0 ? 0 : rng.Range(-18, 18));
             edge.push_back({side == 0 ? reach : 768 - reach, y});
         }
-        WrappedY(kStrip, [&](double dy) {
-            cairo_move_to(cr, side == 0 ? -5 : 773, edge.front().y + dy);
-            for (const Pt& p : edge)
-                cairo_line_to(cr, p.x, p.y + dy);
-            cairo_line_to(cr, side == 0 ? -5 : 773, edge.back().y + dy);
-            cairo_close_path(cr);
-            Shade(cr, w.wall.Scale(0.8), 3, Ink(), 0.35);
-        });
+        WrappedY(kStrip,
+                 [&](double dy)
+                 {
+                     cairo_move_to(cr, side == 0 ? -5 : 773, edge.front().y + dy);
+                     for (const Pt& p : edge)
+                         cairo_line_to(cr, p.x, p.y + dy);
+                     cairo_line_to(cr, side == 0 ? -5 : 773, edge.back().y + dy);
+                     cairo_close_path(cr);
+                     Shade(cr, w.wall.Scale(0.8), 3, Ink(), 0.35);
+                 });
     }
     cairo_restore(cr);
     // Texture the columns.
-    PixelPass(pic.canvas, 0, 0, 768, kStrip, [&](int x, int y, Color c) {
-        if (c.a <= 0)
-            return c;
-        const double n = Fbm(x / 24.0, y * 17.0 / kStrip, 4, 800 + w.number, 0, 17);
-        return Color{c.r * (0.7 + 0.6 * n), c.g * (0.7 + 0.6 * n), c.b * (0.7 + 0.6 * n), c.a};
-    });
+    PixelPass(pic.canvas, 0, 0, 768, kStrip,
+              [&](int x, int y, Color c)
+              {
+                  if (c.a <= 0)
+                      return c;
+                  const double n = Fbm(x / 24.0, y * 17.0 / kStrip, 4, 800 + w.number, 0, 17);
+                  return Color{c.r * (0.7 + 0.6 * n), c.g * (0.7 + 0.6 * n), c.b * (0.7 + 0.6 * n), c.a};
+              });
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, 768, kStrip);
     cairo_clip(cr);
@@ -212,33 +230,38 @@ void NearStrip(Picture& pic, const World& w)
         const double x = side ? 768 - rng.Range(30, 100) : rng.Range(30, 100);
         const double y = rng.Range(0, kStrip);
         const uint64_t detail = rng.Next();
-        WrappedY(kStrip, [&](double dy) {
-            Rng local(detail);
-            if (w.number == 1)
+        WrappedY(
+            kStrip,
+            [&](double dy)
             {
-                for (int k = 0; k < 3; ++k)
+                Rng local(detail);
+                if (w.number == 1)
                 {
-                    const double len = local.Range(60, 140);
-                    cairo_move_to(cr, x, y + dy);
-                    cairo_curve_to(cr, x + 10, y + dy + len * 0.3, x - 10, y + dy + len * 0.6, x + 4, y + dy + len);
-                    Stroke(cr, Ink(), 4);
-                    cairo_move_to(cr, x, y + dy);
-                    cairo_curve_to(cr, x + 10, y + dy + len * 0.3, x - 10, y + dy + len * 0.6, x + 4, y + dy + len);
-                    Stroke(cr, w.foliage.Darker(0.2), 2);
+                    for (int k = 0; k < 3; ++k)
+                    {
+                        const double len = local.Range(60, 140);
+                        cairo_move_to(cr, x, y + dy);
+                        cairo_curve_to(cr, x + 10, y + dy + len * 0.3, x - 10, y + dy + len * 0.6, x + 4,
+                                       y + dy + len);
+                        Stroke(cr, Ink(), 4);
+                        cairo_move_to(cr, x, y + dy);
+                        cairo_curve_to(cr, x + 10, y + dy + len * 0.3, x - 10, y + dy + len * 0.6, x + 4,
+                                       y + dy + len);
+                        Stroke(cr, w.foliage.Darker(0.2), 2);
+                    }
                 }
-            }
-            else if (w.number == 2)
-            {
-                PathPolygon(cr, {{x - 12, y + dy}, {x + 12, y + dy}, {x, y + dy + local.Range(40, 80)}});
-                Shade(cr, w.wall.Lighter(0.15), 2, Ink(), 0.4);
-            }
-            else
-            {
-                SoftBlob(cr, {x, y + dy}, 30, w.accent.WithAlpha(0.35));
-                PathCircle(cr, {x, y + dy}, 2.5);
-                Fill(cr, Color::Hex(0xffd080));
-            }
-        });
+                else if (w.number == 2)
+                {
+                    PathPolygon(cr, {{x - 12, y + dy}, {x + 12, y + dy}, {x, y + dy + local.Range(40, 80)}});
+                    Shade(cr, w.wall.Lighter(0.15), 2, Ink(), 0.4);
+                }
+                else
+                {
+                    SoftBlob(cr, {x, y + dy}, 30, w.accent.WithAlpha(0.35));
+                    PathCircle(cr, {x, y + dy}, 2.5);
+                    Fill(cr, Color::Hex(0xffd080));
+                }
+            });
     }
     cairo_restore(cr);
 }
@@ -257,9 +280,8 @@ Picture MakeTiled(const World& w)
 {
     constexpr int kW = 384, kH = 512;
     Picture pic("bg" + std::to_string(w.number) + "tiled.jpg", kW, kH);
-    PixelPass(pic.canvas, 0, 0, kW, kH, [&](int x, int y, Color) {
-        return WallTexture(w, x, y, kW, kH, 64, 900 + w.number, 0.8);
-    });
+    PixelPass(pic.canvas, 0, 0, kW, kH,
+              [&](int x, int y, Color) { return WallTexture(w, x, y, kW, kH, 64, 900 + w.number, 0.8); });
     cairo_t* cr = pic.canvas.Cr();
     Rng rng(950 + w.number);
     // Details drawn wrapped both ways.
@@ -294,8 +316,8 @@ Picture MakeScrolling(const World& w)
     if (w.number == 1)
     {
         VerticalGradient(cr, 0, 0, kW, kH,
-                         {Color::Hex(0x7ec8f0), Color::Hex(0xc8ecd0), Color::Hex(0x4a7a40), Color::Hex(0x1e3018),
-                          Color::Hex(0x120c08)});
+                         {Color::Hex(0x7ec8f0), Color::Hex(0xc8ecd0), Color::Hex(0x4a7a40),
+                          Color::Hex(0x1e3018), Color::Hex(0x120c08)});
         Cloud(cr, {180, 120}, 60, Color{1, 1, 1, 0.8}, 1);
         Cloud(cr, {560, 200}, 70, Color{1, 1, 1, 0.7}, 2);
         Ridge(cr, kW, kH, 420, 60, 160, Color::Hex(0x6a9a8a), 3, false);
@@ -304,31 +326,35 @@ Picture MakeScrolling(const World& w)
         {
             const Color c = Color::Hex(0x3e6a34).Scale(1 - layer * 0.25);
             for (int i = 0; i < 10; ++i)
-                Palm(cr, {rng.Range(-20, kW + 20), 520.0 + layer * 90 + rng.Range(0, 40)}, rng.Range(120, 200),
-                     rng.Range(-0.2, 0.2), c.Darker(0.2), c, false);
+                Palm(cr, {rng.Range(-20, kW + 20), 520.0 + layer * 90 + rng.Range(0, 40)},
+                     rng.Range(120, 200), rng.Range(-0.2, 0.2), c.Darker(0.2), c, false);
             Ridge(cr, kW, kH, 560 + layer * 100, 30, 90, c.Darker(0.3), 5 + layer, false);
         }
         // Underground: earth and roots.
-        PixelPass(pic.canvas, 0, 900, kW, kH - 900, [&](int x, int y, Color c) {
-            const double t = std::clamp((y - 900) / 200.0, 0.0, 1.0);
-            const Color rock = WallTexture(w, x, y, kW, kH, 96, 1100, 0.75);
-            return c.Mix(rock, t);
-        });
+        PixelPass(pic.canvas, 0, 900, kW, kH - 900,
+                  [&](int x, int y, Color c)
+                  {
+                      const double t = std::clamp((y - 900) / 200.0, 0.0, 1.0);
+                      const Color rock = WallTexture(w, x, y, kW, kH, 96, 1100, 0.75);
+                      return c.Mix(rock, t);
+                  });
         for (int i = 0; i < 30; ++i)
         {
             const double x = rng.Range(0, kW), y = rng.Range(880, 1000);
             cairo_move_to(cr, x, y);
-            cairo_curve_to(cr, x + rng.Range(-40, 40), y + 80, x + rng.Range(-40, 40), y + 160, x + rng.Range(-60, 60),
-                           y + rng.Range(200, 400));
+            cairo_curve_to(cr, x + rng.Range(-40, 40), y + 80, x + rng.Range(-40, 40), y + 160,
+                           x + rng.Range(-60, 60), y + rng.Range(200, 400));
             Stroke(cr, Color::Hex(0x2a1a10, 0.7), rng.Range(1.5, 4));
         }
     }
     else if (w.number == 2)
     {
-        PixelPass(pic.canvas, 0, 0, kW, kH, [&](int x, int y, Color) {
-            const double light = 0.5 + 0.7 * std::exp(-y / 400.0);
-            return WallTexture(w, x, y, kW, kH, 96, 1200, light);
-        });
+        PixelPass(pic.canvas, 0, 0, kW, kH,
+                  [&](int x, int y, Color)
+                  {
+                      const double light = 0.5 + 0.7 * std::exp(-y / 400.0);
+                      return WallTexture(w, x, y, kW, kH, 96, 1200, light);
+                  });
         SoftBlob(cr, {384, -40}, 360, Color::Hex(0xd0e8ff, 0.5));
         Rng rng(12);
         for (int i = 0; i < 40; ++i)
@@ -347,15 +373,18 @@ Picture MakeScrolling(const World& w)
     }
     else
     {
-        VerticalGradient(cr, 0, 0, kW, kH,
-                         {Color::Hex(0x3a1a2a), Color::Hex(0xa8402a), Color::Hex(0x401818), Color::Hex(0x1a0a0a)});
+        VerticalGradient(
+            cr, 0, 0, kW, kH,
+            {Color::Hex(0x3a1a2a), Color::Hex(0xa8402a), Color::Hex(0x401818), Color::Hex(0x1a0a0a)});
         Volcano(cr, {420, 480}, 600, 330, Color::Hex(0x2a1414), true);
         Cloud(cr, {420, 110}, 90, Color::Hex(0x3a2020, 0.85), 13);
         Ridge(cr, kW, kH, 520, 50, 120, Color::Hex(0x221010), 14, false);
-        PixelPass(pic.canvas, 0, 600, kW, kH - 600, [&](int x, int y, Color c) {
-            const double t = std::clamp((y - 600) / 200.0, 0.0, 1.0);
-            return c.Mix(WallTexture(w, x, y, kW, kH, 96, 1300, 0.8), t);
-        });
+        PixelPass(pic.canvas, 0, 600, kW, kH - 600,
+                  [&](int x, int y, Color c)
+                  {
+                      const double t = std::clamp((y - 600) / 200.0, 0.0, 1.0);
+                      return c.Mix(WallTexture(w, x, y, kW, kH, 96, 1300, 0.8), t);
+                  });
         Rng rng(15);
         for (int i = 0; i < 60; ++i)
             SoftBlob(cr, {rng.Range(0, kW), rng.Range(0, kH)}, rng.Range(2, 5), Color::Hex(0xffb040, 0.9));

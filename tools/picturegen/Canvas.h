@@ -53,7 +53,8 @@ public:
     // Draws other (whole) with its top-left at (x, y), optionally scaled.
     void Draw(const Canvas& other, double x, double y, double scale = 1.0, double alpha = 1.0);
     // Draws a part of other, clipped to the destination rectangle of the part's size.
-    void DrawPart(const Canvas& other, int sx, int sy, int w, int h, double dx, double dy, bool flipX = false);
+    void DrawPart(const Canvas& other, int sx, int sy, int w, int h, double dx, double dy,
+                  bool flipX = false);
 
     // Straight RGBA bytes, rows from the top.
     std::vector<uint8_t> ToRgba() const;

@@ -32,7 +32,8 @@ Chain Solve(Pt root, std::initializer_list<std::pair<double, double>> bones)
 void DrawChain(cairo_t* cr, const Chain& c, double r0, double r1, const Color& color, double outline)
 {
     const size_t n = c.joints.size();
-    auto path = [&] {
+    auto path = [&]
+    {
         for (size_t i = 0; i + 1 < n; ++i)
         {
             const double ra = r0 + (r1 - r0) * double(i) / (n - 1);
@@ -102,8 +103,8 @@ void DrawRaptorBody(cairo_t* cr, int frame, int frames)
     // Far leg, darker.
     DrawRaptorLeg(cr, far, kRaptor.Darker(0.25));
     // Tail.
-    std::vector<Pt> tail = {{38, -8 + bob}, {24, -12 + sway * 0.5}, {10, -16 + sway}, {0, -19 + sway * 1.4},
-                            {10, -12 + sway}, {24, -4 + sway * 0.5}, {38, 2 + bob}};
+    std::vector<Pt> tail = {{38, -8 + bob},   {24, -12 + sway * 0.5}, {10, -16 + sway}, {0, -19 + sway * 1.4},
+                            {10, -12 + sway}, {24, -4 + sway * 0.5},  {38, 2 + bob}};
     PathSmoothClosed(cr, tail, 0.7);
     Shade(cr, kRaptor, 2.2, Ink(), 0.35);
     // Body, neck and head.
@@ -135,12 +136,20 @@ void DrawRaptorBody(cairo_t* cr, int frame, int frames)
         PathPolygon(cr, {{6.0 + t * 4, 2.5}, {8.0 + t * 4, 2.5}, {7.0 + t * 4, -0.5}});
     Fill(cr, Color::Hex(0xfffbe8));
     cairo_restore(cr);
-    PathSmoothClosed(cr, {{74, -28 + headBob}, {82, -35 + headBob}, {96, -33 + headBob}, {107, -27 + headBob},
-                          {106, -23 + headBob}, {92, -21 + headBob}, {78, -20 + headBob}},
+    PathSmoothClosed(cr,
+                     {{74, -28 + headBob},
+                      {82, -35 + headBob},
+                      {96, -33 + headBob},
+                      {107, -27 + headBob},
+                      {106, -23 + headBob},
+                      {92, -21 + headBob},
+                      {78, -20 + headBob}},
                      0.7);
     Shade(cr, kRaptor, 2.2, Ink(), 0.4);
     for (int t = 0; t < 5; ++t)
-        PathPolygon(cr, {{87.0 + t * 4, -22 + headBob}, {89.5 + t * 4, -22 + headBob}, {88.2 + t * 4, -18.5 + headBob}});
+        PathPolygon(
+            cr,
+            {{87.0 + t * 4, -22 + headBob}, {89.5 + t * 4, -22 + headBob}, {88.2 + t * 4, -18.5 + headBob}});
     Fill(cr, Color::Hex(0xfffbe8));
     PathEllipse(cr, {86, -30 + headBob}, 3.2, 2.6, 0);
     Shade(cr, Color::Hex(0xffd21a), 1, Ink(), 0.1);
@@ -211,7 +220,8 @@ void DrawTriceratops(cairo_t* cr, int frame, int frames)
     DrawTriceLeg(cr, farFront, 6.5, kTrice.Darker(0.3));
     // Tail.
     const double sway = std::sin(ph) * 1.5;
-    PathSmoothClosed(cr, {{30, 28 + bob}, {14, 34 + sway}, {2, 42 + sway}, {14, 42 + sway}, {32, 44 + bob}}, 0.7);
+    PathSmoothClosed(cr, {{30, 28 + bob}, {14, 34 + sway}, {2, 42 + sway}, {14, 42 + sway}, {32, 44 + bob}},
+                     0.7);
     Shade(cr, kTrice, 2.2, Ink(), 0.35);
     // Body with bands.
     PathEllipse(cr, {58, 33 + bob}, 34, 19, -0.05);
@@ -240,8 +250,9 @@ void DrawTriceratops(cairo_t* cr, int frame, int frames)
         PathCircle(cr, h + Pt{-6 + std::cos(a) * 12, -8 + std::sin(a) * 15}, 2.2);
         Fill(cr, Color::Hex(0x6a2c14, 0.8));
     }
-    PathSmoothClosed(cr, {h + Pt{-8, -4}, h + Pt{6, -8}, h + Pt{20, -2}, h + Pt{26, 8}, h + Pt{20, 13}, h + Pt{6, 12},
-                          h + Pt{-6, 8}},
+    PathSmoothClosed(cr,
+                     {h + Pt{-8, -4}, h + Pt{6, -8}, h + Pt{20, -2}, h + Pt{26, 8}, h + Pt{20, 13},
+                      h + Pt{6, 12}, h + Pt{-6, 8}},
                      0.7);
     Shade(cr, kTrice.Lighter(0.05), 2.2, Ink(), 0.4);
     // Beak.
@@ -330,81 +341,91 @@ Picture MakePlant()
 {
     Picture pic("plant.tga", 128, 128);
     const Color stem = Color::Hex(0x4f8f2e);
-    DrawCell(pic, 0, 0, 103, 128, [&](cairo_t* cr) {
-        // Leaves at the base, lying on the floor.
-        for (int s = -1; s <= 1; s += 2)
-            for (int k = 0; k < 2; ++k)
-            {
-                const double len = 30 - k * 8;
-                cairo_save(cr);
-                cairo_translate(cr, 62 + s * 2, 98.5);
-                cairo_rotate(cr, s > 0 ? -0.25 - k * 0.5 : kPi + 0.25 + k * 0.5);
-                cairo_move_to(cr, 0, 0);
-                cairo_curve_to(cr, len * 0.3, -len * 0.4, len * 0.8, -len * 0.3, len, 0);
-                cairo_curve_to(cr, len * 0.7, len * 0.12, len * 0.3, len * 0.15, 0, 0);
-                cairo_close_path(cr);
-                cairo_restore(cr);
-                Shade(cr, stem.Lighter(0.1 * k), 1.8, Ink(), 0.35);
-            }
-        // The stem curving up to the head.
-        const std::vector<Pt> spine = {{62, 100}, {66, 80}, {58, 58}, {42, 42}, {32, 30}};
-        for (int pass = 0; pass < 2; ++pass)
-        {
-            PathSmoothOpen(cr, spine, 1.0);
-            Stroke(cr, pass == 0 ? Ink() : stem, pass == 0 ? 11 : 7);
-        }
-        // Leaflets on the stem.
-        for (const auto& [p, a] : {std::pair{Pt{65, 82}, 0.4}, std::pair{Pt{60, 62}, -2.6}, std::pair{Pt{50, 48}, 0.9}})
-        {
-            cairo_save(cr);
-            cairo_translate(cr, p.x, p.y);
-            cairo_rotate(cr, a);
-            cairo_move_to(cr, 0, 0);
-            cairo_curve_to(cr, 5, -7, 14, -6, 18, 0);
-            cairo_curve_to(cr, 13, 4, 5, 4, 0, 0);
-            cairo_close_path(cr);
-            cairo_restore(cr);
-            Shade(cr, stem.Lighter(0.15), 1.5, Ink(), 0.3);
-        }
-        // Head: a bulb opening to the left, lips at (5, 20).
-        PathSmoothClosed(cr, {{14, 8}, {30, 2}, {46, 10}, {50, 26}, {42, 40}, {24, 40}, {12, 32}, {8, 22}}, 0.8);
-        Shade(cr, Color::Hex(0x6aa83a), 2.6, Ink(), 0.45);
-        for (int i = 0; i < 6; ++i)
-        {
-            PathCircle(cr, {22.0 + (i % 3) * 9, 12.0 + (i / 3) * 16}, 2.4);
-            Fill(cr, Color::Hex(0xd83a5a, 0.85));
-        }
-        // Open mouth: upper and lower lips with teeth around a red throat.
-        PathSmoothClosed(cr, {{3, 20}, {12, 13}, {22, 17}, {22, 24}, {12, 28}}, 0.8);
-        Shade(cr, Color::Hex(0x7a1024), 1.8, Ink(), 0.2);
-        cairo_move_to(cr, 1, 17);
-        cairo_curve_to(cr, 6, 9, 16, 8, 24, 14);
-        Stroke(cr, Ink(), 6);
-        cairo_move_to(cr, 1, 17);
-        cairo_curve_to(cr, 6, 9, 16, 8, 24, 14);
-        Stroke(cr, Color::Hex(0xe84a6a), 3.5);
-        cairo_move_to(cr, 1, 24);
-        cairo_curve_to(cr, 6, 31, 16, 32, 24, 27);
-        Stroke(cr, Ink(), 6);
-        cairo_move_to(cr, 1, 24);
-        cairo_curve_to(cr, 6, 31, 16, 32, 24, 27);
-        Stroke(cr, Color::Hex(0xe84a6a), 3.5);
-        for (int i = 0; i < 4; ++i)
-        {
-            PathPolygon(cr, {{5.0 + i * 4.5, 14.0 - i * 0.6}, {8.0 + i * 4.5, 14.5 - i * 0.6}, {6.5 + i * 4.5, 18.5}});
-            PathPolygon(cr, {{5.0 + i * 4.5, 27.0 + i * 0.3}, {8.0 + i * 4.5, 27.0 + i * 0.3}, {6.5 + i * 4.5, 23.0}});
-        }
-        Shade(cr, Color::Hex(0xfffbe8), 0.8, Ink(), 0.1);
-    });
+    DrawCell(pic, 0, 0, 103, 128,
+             [&](cairo_t* cr)
+             {
+                 // Leaves at the base, lying on the floor.
+                 for (int s = -1; s <= 1; s += 2)
+                     for (int k = 0; k < 2; ++k)
+                     {
+                         const double len = 30 - k * 8;
+                         cairo_save(cr);
+                         cairo_translate(cr, 62 + s * 2, 98.5);
+                         cairo_rotate(cr, s > 0 ? -0.25 - k * 0.5 : kPi + 0.25 + k * 0.5);
+                         cairo_move_to(cr, 0, 0);
+                         cairo_curve_to(cr, len * 0.3, -len * 0.4, len * 0.8, -len * 0.3, len, 0);
+                         cairo_curve_to(cr, len * 0.7, len * 0.12, len * 0.3, len * 0.15, 0, 0);
+                         cairo_close_path(cr);
+                         cairo_restore(cr);
+                         Shade(cr, stem.Lighter(0.1 * k), 1.8, Ink(), 0.35);
+                     }
+                 // The stem curving up to the head.
+                 const std::vector<Pt> spine = {{62, 100}, {66, 80}, {58, 58}, {42, 42}, {32, 30}};
+                 for (int pass = 0; pass < 2; ++pass)
+                 {
+                     PathSmoothOpen(cr, spine, 1.0);
+                     Stroke(cr, pass == 0 ? Ink() : stem, pass == 0 ? 11 : 7);
+                 }
+                 // Leaflets on the stem.
+                 for (const auto& [p, a] :
+                      {std::pair{Pt{65, 82}, 0.4}, std::pair{Pt{60, 62}, -2.6}, std::pair{Pt{50, 48}, 0.9}})
+                 {
+                     cairo_save(cr);
+                     cairo_translate(cr, p.x, p.y);
+                     cairo_rotate(cr, a);
+                     cairo_move_to(cr, 0, 0);
+                     cairo_curve_to(cr, 5, -7, 14, -6, 18, 0);
+                     cairo_curve_to(cr, 13, 4, 5, 4, 0, 0);
+                     cairo_close_path(cr);
+                     cairo_restore(cr);
+                     Shade(cr, stem.Lighter(0.15), 1.5, Ink(), 0.3);
+                 }
+                 // Head: a bulb opening to the left, lips at (5, 20).
+                 PathSmoothClosed(
+                     cr, {{14, 8}, {30, 2}, {46, 10}, {50, 26}, {42, 40}, {24, 40}, {12, 32}, {8, 22}}, 0.8);
+                 Shade(cr, Color::Hex(0x6aa83a), 2.6, Ink(), 0.45);
+                 for (int i = 0; i < 6; ++i)
+                 {
+                     PathCircle(cr, {22.0 + (i % 3) * 9, 12.0 + (i / 3) * 16}, 2.4);
+                     Fill(cr, Color::Hex(0xd83a5a, 0.85));
+                 }
+                 // Open mouth: upper and lower lips with teeth around a red throat.
+                 PathSmoothClosed(cr, {{3, 20}, {12, 13}, {22, 17}, {22, 24}, {12, 28}}, 0.8);
+                 Shade(cr, Color::Hex(0x7a1024), 1.8, Ink(), 0.2);
+                 cairo_move_to(cr, 1, 17);
+                 cairo_curve_to(cr, 6, 9, 16, 8, 24, 14);
+                 Stroke(cr, Ink(), 6);
+                 cairo_move_to(cr, 1, 17);
+                 cairo_curve_to(cr, 6, 9, 16, 8, 24, 14);
+                 Stroke(cr, Color::Hex(0xe84a6a), 3.5);
+                 cairo_move_to(cr, 1, 24);
+                 cairo_curve_to(cr, 6, 31, 16, 32, 24, 27);
+                 Stroke(cr, Ink(), 6);
+                 cairo_move_to(cr, 1, 24);
+                 cairo_curve_to(cr, 6, 31, 16, 32, 24, 27);
+                 Stroke(cr, Color::Hex(0xe84a6a), 3.5);
+                 for (int i = 0; i < 4; ++i)
+                 {
+                     PathPolygon(cr, {{5.0 + i * 4.5, 14.0 - i * 0.6},
+                                      {8.0 + i * 4.5, 14.5 - i * 0.6},
+                                      {6.5 + i * 4.5, 18.5}});
+                     PathPolygon(cr, {{5.0 + i * 4.5, 27.0 + i * 0.3},
+                                      {8.0 + i * 4.5, 27.0 + i * 0.3},
+                                      {6.5 + i * 4.5, 23.0}});
+                 }
+                 Shade(cr, Color::Hex(0xfffbe8), 0.8, Ink(), 0.1);
+             });
     pic.regions.push_back({"plant", 0, 0, 103, 128});
     // The shot: a seed flying left with a short green trail.
-    DrawCell(pic, 104, 113, 22, 8, [](cairo_t* cr) {
-        SoftBlob(cr, {12, 4}, 8, Color::Hex(0xa8e060, 0.6));
-        PathEllipse(cr, {6, 4}, 5, 3.2, 0);
-        Shade(cr, Color::Hex(0x8a5a2a), 1.2, Ink(), 0.35);
-        PathCircle(cr, {4.5, 3}, 1);
-        Fill(cr, {1, 1, 1, 0.7});
-    });
+    DrawCell(pic, 104, 113, 22, 8,
+             [](cairo_t* cr)
+             {
+                 SoftBlob(cr, {12, 4}, 8, Color::Hex(0xa8e060, 0.6));
+                 PathEllipse(cr, {6, 4}, 5, 3.2, 0);
+                 Shade(cr, Color::Hex(0x8a5a2a), 1.2, Ink(), 0.35);
+                 PathCircle(cr, {4.5, 3}, 1);
+                 Fill(cr, {1, 1, 1, 0.7});
+             });
     pic.regions.push_back({"shot", 104, 113, 126, 121});
     pic.grids.push_back(Grid(128, 128, 1, 1));
     pic.grids.back().guideRows = {104, 20};
@@ -455,13 +476,15 @@ void DrawFly(cairo_t* cr, int frame)
 Pictures MakeEnemyPictures()
 {
     Pictures out;
-    out.push_back(MakeStrip("dino1.tga", 110, 62, 4, 31, [](cairo_t* cr, int f) { DrawRaptor(cr, f, 31); }, {56}));
+    out.push_back(
+        MakeStrip("dino1.tga", 110, 62, 4, 31, [](cairo_t* cr, int f) { DrawRaptor(cr, f, 31); }, {56}));
     // Feet on row 63; rows 69 to 95 are never drawn by the game, so they stay empty.
-    auto trice = [](cairo_t* cr, int f) {
-        DrawOnFloor(cr, 128, 69, 63, [&](cairo_t* c) { DrawTriceratops(c, f, 35); });
-    };
-    out.push_back(MakeStrip("trice1.tga", 128, 96, 4, 20, [&](cairo_t* cr, int f) { trice(cr, f); }, {63, 69}));
-    out.push_back(MakeStrip("trice2.tga", 128, 96, 4, 15, [&](cairo_t* cr, int f) { trice(cr, 20 + f); }, {63, 69}));
+    auto trice = [](cairo_t* cr, int f)
+    { DrawOnFloor(cr, 128, 69, 63, [&](cairo_t* c) { DrawTriceratops(c, f, 35); }); };
+    out.push_back(
+        MakeStrip("trice1.tga", 128, 96, 4, 20, [&](cairo_t* cr, int f) { trice(cr, f); }, {63, 69}));
+    out.push_back(
+        MakeStrip("trice2.tga", 128, 96, 4, 15, [&](cairo_t* cr, int f) { trice(cr, 20 + f); }, {63, 69}));
     out.back().grids[0].firstFrame = 20;
     out.push_back(MakeStrip("spider.tga", 123, 96, 4, 20, DrawSpider, {48}, {64}));
     out.push_back(MakePlant());

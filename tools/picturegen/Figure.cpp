@@ -67,8 +67,8 @@ std::vector<Pt> FootShape(Pt ankle, double angle, bool backView)
     const Pt d{std::cos(angle), std::sin(angle)};
     const Pt n{-std::sin(angle), std::cos(angle)};
     auto at = [&](double along, double down) { return ankle + d * along + n * down; };
-    return {at(-4, -1.5), at(-4.5, 2.5), at(-1, 4.3), at(6, 4.4), at(11, 3.6), at(12, 1.2), at(9, -0.8),
-            at(3, -2.2)};
+    return {at(-4, -1.5), at(-4.5, 2.5), at(-1, 4.3), at(6, 4.4),
+            at(11, 3.6),  at(12, 1.2),   at(9, -0.8), at(3, -2.2)};
 }
 
 double Lowest(const std::vector<Pt>& pts)
@@ -88,7 +88,8 @@ void DrawLeg(cairo_t* cr, Pt hip, Pt knee, Pt ankle, double footAngle, bool back
 {
     const Color skin = Tinted(kSkin, tint);
     // Outline pass for the whole leg, then the fills, so that joints read as one shape.
-    auto path = [&] {
+    auto path = [&]
+    {
         PathCapsule(cr, hip, 5.4, knee, 4.4);
         PathCapsule(cr, knee, 4.4, ankle, 3.3);
         PathSmoothClosed(cr, FootShape(ankle, footAngle, backView));
@@ -110,7 +111,8 @@ void DrawArm(cairo_t* cr, Pt shoulder, Pt elbow, Pt wrist, bool fist, double tin
     const Pt dir = wrist - elbow;
     const double len = std::max(1e-6, std::hypot(dir.x, dir.y));
     const Pt hand = wrist + dir * (2.2 / len);
-    auto path = [&] {
+    auto path = [&]
+    {
         PathCapsule(cr, shoulder, 4.4, elbow, 3.7);
         PathCapsule(cr, elbow, 3.7, wrist, 3.0);
         PathCircle(cr, hand, fist ? 4.2 : 3.8);
@@ -128,7 +130,8 @@ void DrawArm(cairo_t* cr, Pt shoulder, Pt elbow, Pt wrist, bool fist, double tin
 
 void DrawTorso(cairo_t* cr, const Solved& s, const HeroPose& p)
 {
-    auto at = [&](double u, double v) {
+    auto at = [&](double u, double v)
+    {
         const Pt fwd = p.backView ? Pt{1, 0} : s.fwd;
         return s.hip + s.up * u + fwd * v;
     };
@@ -142,13 +145,13 @@ void DrawTorso(cairo_t* cr, const Solved& s, const HeroPose& p)
 
     std::vector<Pt> tunic;
     if (p.backView)
-        tunic = {at(22, -9), at(17, -10.5), at(7, -10), at(-3, -10), at(-9, -9),  at(-6, -6), at(-10, -3),
-                 at(-7, 0),  at(-10, 3),    at(-6, 6),  at(-9, 9),   at(-3, 10), at(7, 10),  at(17, 10.5),
-                 at(22, 9),  at(16, 2)};
+        tunic = {at(22, -9),  at(17, -10.5), at(7, -10), at(-3, -10), at(-9, -9), at(-6, -6),
+                 at(-10, -3), at(-7, 0),     at(-10, 3), at(-6, 6),   at(-9, 9),  at(-3, 10),
+                 at(7, 10),   at(17, 10.5),  at(22, 9),  at(16, 2)};
     else
-        tunic = {at(23, -6.5), at(17, -9.5), at(6, -9.8), at(-3, -9.5), at(-9, -8.5), at(-6, -5.5), at(-10, -2.5),
-                 at(-7, 0.5),  at(-10.5, 3.5), at(-7, 6),  at(-9.5, 9.5), at(-2, 10.5), at(6, 10.5), at(12, 9.5),
-                 at(19, 2.5),  at(24, -1)};
+        tunic = {at(23, -6.5),  at(17, -9.5), at(6, -9.8),    at(-3, -9.5), at(-9, -8.5),  at(-6, -5.5),
+                 at(-10, -2.5), at(-7, 0.5),  at(-10.5, 3.5), at(-7, 6),    at(-9.5, 9.5), at(-2, 10.5),
+                 at(6, 10.5),   at(12, 9.5),  at(19, 2.5),    at(24, -1)};
     PathSmoothClosed(cr, tunic, 0.6);
     cairo_path_t* tunicPath = cairo_copy_path(cr);
     Shade(cr, kTunic, 2.4, Ink(), 0.4);
@@ -156,7 +159,8 @@ void DrawTorso(cairo_t* cr, const Solved& s, const HeroPose& p)
     cairo_save(cr);
     cairo_append_path(cr, tunicPath);
     cairo_clip(cr);
-    const double spots[][3] = {{14, -4, 2.6}, {6, 4, 2.2}, {-4, -3, 2.4}, {17, 5, 1.8}, {3, -7, 1.8}, {-5, 6, 1.7}};
+    const double spots[][3] = {{14, -4, 2.6}, {6, 4, 2.2},  {-4, -3, 2.4},
+                               {17, 5, 1.8},  {3, -7, 1.8}, {-5, 6, 1.7}};
     for (const auto& sp : spots)
     {
         PathEllipse(cr, at(sp[0], sp[1]), sp[2] * 1.2, sp[2], p.torso + 0.4);
@@ -204,7 +208,8 @@ void DrawHeadSide(cairo_t* cr, const HeroPose& p)
 {
     const double h = B::kHead;
     // Cranium and jaw as one outlined shape.
-    auto skull = [&] {
+    auto skull = [&]
+    {
         PathCircle(cr, {0, 0}, h);
         PathEllipse(cr, {4.5, 6}, 7.8, 5.6, 0.15);
     };

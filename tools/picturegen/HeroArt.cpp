@@ -76,14 +76,16 @@ void DrawDying(cairo_t* cr, int frame)
     // The whole body turns about the hip until the spine lies flat.
     const double tilt = -Keys(f, {{0, 0}, {6, 0.05}, {20, kPi / 2 - 0.35}, {42, kPi / 2 - 0.35}});
     const double hipX = Keys(f, {{0, 60}, {6, 57}, {20, 70}, {42, 70}});
-    const int bounce = int(std::lround(Keys(f, {{0, 0}, {20, 0}, {23, 6}, {26, 0}, {28, 2}, {30, 0}, {42, 0}})));
+    const int bounce =
+        int(std::lround(Keys(f, {{0, 0}, {20, 0}, {23, 6}, {26, 0}, {28, 2}, {30, 0}, {42, 0}})));
     p.fixedHip = true;
     p.hipX = 0;
     p.hipY = 0;
     // Whatever the pose, his lowest point rests on the floor at row 105.
     DrawOnFloor(
         cr, 176, 129, 105,
-        [&](cairo_t* c) {
+        [&](cairo_t* c)
+        {
             cairo_save(c);
             cairo_translate(c, hipX, 60);
             cairo_rotate(c, tilt);
@@ -116,29 +118,29 @@ HeroPose SlidePose()
 Pictures MakeHeroPictures()
 {
     Pictures out;
-    out.push_back(MakeStrip("herowalk.tga", 80, 102, 6, 36, [](cairo_t* cr, int f) { DrawHero(cr, WalkPose(f, 36)); },
-                            {94}, {4, 40, 76}));
-    out.push_back(MakeStrip("heropush.tga", 92, 100, 5, 36, [](cairo_t* cr, int f) { DrawHero(cr, PushPose(f, 36)); },
-                            {93, 66}, {78}));
-    Picture jump = MakeStrip("herojump.tga", 96, 109, 5, 26, [](cairo_t* cr, int f) { DrawHero(cr, JumpPose(f)); },
-                             {99}, {48});
+    out.push_back(MakeStrip("herowalk.tga", 80, 102, 6, 36,
+                            [](cairo_t* cr, int f) { DrawHero(cr, WalkPose(f, 36)); }, {94}, {4, 40, 76}));
+    out.push_back(MakeStrip("heropush.tga", 92, 100, 5, 36,
+                            [](cairo_t* cr, int f) { DrawHero(cr, PushPose(f, 36)); }, {93, 66}, {78}));
+    Picture jump = MakeStrip("herojump.tga", 96, 109, 5, 26,
+                             [](cairo_t* cr, int f) { DrawHero(cr, JumpPose(f)); }, {99}, {48});
     DrawCell(jump, 179, 569, 149, 77, DrawJumpHint);
     jump.regions.push_back({"jump hint", 179, 569, 328, 646});
     out.push_back(std::move(jump));
-    out.push_back(MakeStrip("heroclimb.tga", 53, 112, 9, 26, [](cairo_t* cr, int f) { DrawHero(cr, ClimbPose(f, 26)); },
-                            {102}, {23}));
+    out.push_back(MakeStrip("heroclimb.tga", 53, 112, 9, 26,
+                            [](cairo_t* cr, int f) { DrawHero(cr, ClimbPose(f, 26)); }, {102}, {23}));
     out.push_back(MakeStrip("herocrouch1.tga", 85, 87, 6, 30,
                             [](cairo_t* cr, int f) { DrawHero(cr, CrouchPose(f, 36)); }, {79}, {40}));
     out.push_back(MakeStrip("herocrouch2.tga", 85, 87, 3, 6,
                             [](cairo_t* cr, int f) { DrawHero(cr, CrouchPose(30 + f, 36)); }, {79}, {40}));
     out.back().grids[0].firstFrame = 30;
-    out.push_back(MakeStrip("heroslide.tga", 74, 80, 1, 1, [](cairo_t* cr, int) { DrawHero(cr, SlidePose()); }, {70},
-                            {40}));
+    out.push_back(MakeStrip("heroslide.tga", 74, 80, 1, 1,
+                            [](cairo_t* cr, int) { DrawHero(cr, SlidePose()); }, {70}, {40}));
     out.push_back(MakeStrip("herodie.tga", 176, 129, 3, 43, DrawDying, {105}, {60}));
-    out.push_back(MakeStrip("heroidle.tga", 34, 105, 15, 31, [](cairo_t* cr, int f) { DrawHero(cr, IdlePose(f, 31)); },
-                            {97}, {17}));
-    out.push_back(MakeStrip("herowin.tga", 85, 110, 6, 46, [](cairo_t* cr, int f) { DrawHero(cr, WinPose(f)); }, {100},
-                            {40}));
+    out.push_back(MakeStrip("heroidle.tga", 34, 105, 15, 31,
+                            [](cairo_t* cr, int f) { DrawHero(cr, IdlePose(f, 31)); }, {97}, {17}));
+    out.push_back(MakeStrip("herowin.tga", 85, 110, 6, 46,
+                            [](cairo_t* cr, int f) { DrawHero(cr, WinPose(f)); }, {100}, {40}));
     return out;
 }
 

@@ -25,23 +25,29 @@ struct Glyph
 
 // The game's glyph table: cells (inclusive corners) in font.tga.
 const Glyph kGlyphs[] = {
-    {' ', 0, 68, 30, 70},      {'A', 7, 6, 39, 60},       {'B', 62, 6, 90, 54},      {'C', 118, 6, 140, 56},
-    {'D', 167, 6, 195, 55},    {'E', 219, 6, 245, 56},    {'F', 274, 6, 297, 56},    {'G', 324, 6, 351, 59},
-    {'H', 377, 6, 405, 61},    {'I', 430, 6, 448, 56},    {'J', 471, 6, 492, 74},    {'K', 8, 83, 48, 136},
-    {'L', 72, 83, 96, 127},    {'M', 124, 83, 160, 132},  {'N', 186, 83, 213, 130},  {'O', 239, 83, 266, 129},
-    {'P', 288, 83, 323, 129},  {'Q', 350, 83, 385, 138},  {'R', 405, 83, 445, 137},  {'S', 471, 83, 494, 132},
-    {'T', 8, 148, 40, 202},    {'U', 66, 148, 98, 199},   {'V', 120, 148, 155, 202}, {'W', 177, 148, 220, 201},
-    {'X', 233, 148, 276, 204}, {'Y', 301, 148, 342, 202}, {'Z', 364, 148, 397, 201}, {'/', 421, 148, 448, 198},
-    {',', 461, 148, 473, 203}, {'a', 15, 211, 41, 259},   {'b', 64, 211, 94, 261},   {'c', 123, 211, 144, 259},
-    {'d', 172, 211, 200, 259}, {'e', 228, 211, 248, 259}, {'f', 275, 211, 296, 261}, {'g', 314, 211, 343, 276},
-    {'h', 371, 211, 396, 262}, {'i', 422, 211, 439, 257}, {'j', 461, 211, 479, 270}, {'k', 16, 283, 50, 335},
-    {'l', 74, 283, 96, 328},   {'m', 119, 283, 159, 331}, {'n', 184, 283, 215, 331}, {'o', 240, 283, 261, 329},
-    {'p', 286, 283, 312, 341}, {'q', 340, 283, 369, 339}, {'r', 395, 283, 423, 329}, {'s', 452, 283, 472, 328},
-    {'t', 14, 346, 34, 393},   {'u', 60, 346, 86, 394},   {'v', 108, 346, 138, 394}, {'w', 165, 346, 205, 394},
-    {'x', 230, 346, 263, 394}, {'y', 288, 346, 317, 401}, {'z', 343, 346, 365, 395}, {'9', 389, 346, 413, 395},
-    {'!', 438, 346, 455, 396}, {'?', 472, 346, 493, 395}, {'0', 10, 410, 33, 455},   {'1', 65, 410, 85, 457},
-    {'2', 113, 410, 138, 457}, {'3', 169, 410, 192, 455}, {'4', 222, 410, 249, 455}, {'5', 277, 410, 301, 457},
-    {'6', 330, 410, 355, 455}, {'7', 384, 410, 408, 455}, {'8', 439, 410, 463, 455},
+    {' ', 0, 68, 30, 70},      {'A', 7, 6, 39, 60},       {'B', 62, 6, 90, 54},
+    {'C', 118, 6, 140, 56},    {'D', 167, 6, 195, 55},    {'E', 219, 6, 245, 56},
+    {'F', 274, 6, 297, 56},    {'G', 324, 6, 351, 59},    {'H', 377, 6, 405, 61},
+    {'I', 430, 6, 448, 56},    {'J', 471, 6, 492, 74},    {'K', 8, 83, 48, 136},
+    {'L', 72, 83, 96, 127},    {'M', 124, 83, 160, 132},  {'N', 186, 83, 213, 130},
+    {'O', 239, 83, 266, 129},  {'P', 288, 83, 323, 129},  {'Q', 350, 83, 385, 138},
+    {'R', 405, 83, 445, 137},  {'S', 471, 83, 494, 132},  {'T', 8, 148, 40, 202},
+    {'U', 66, 148, 98, 199},   {'V', 120, 148, 155, 202}, {'W', 177, 148, 220, 201},
+    {'X', 233, 148, 276, 204}, {'Y', 301, 148, 342, 202}, {'Z', 364, 148, 397, 201},
+    {'/', 421, 148, 448, 198}, {',', 461, 148, 473, 203}, {'a', 15, 211, 41, 259},
+    {'b', 64, 211, 94, 261},   {'c', 123, 211, 144, 259}, {'d', 172, 211, 200, 259},
+    {'e', 228, 211, 248, 259}, {'f', 275, 211, 296, 261}, {'g', 314, 211, 343, 276},
+    {'h', 371, 211, 396, 262}, {'i', 422, 211, 439, 257}, {'j', 461, 211, 479, 270},
+    {'k', 16, 283, 50, 335},   {'l', 74, 283, 96, 328},   {'m', 119, 283, 159, 331},
+    {'n', 184, 283, 215, 331}, {'o', 240, 283, 261, 329}, {'p', 286, 283, 312, 341},
+    {'q', 340, 283, 369, 339}, {'r', 395, 283, 423, 329}, {'s', 452, 283, 472, 328},
+    {'t', 14, 346, 34, 393},   {'u', 60, 346, 86, 394},   {'v', 108, 346, 138, 394},
+    {'w', 165, 346, 205, 394}, {'x', 230, 346, 263, 394}, {'y', 288, 346, 317, 401},
+    {'z', 343, 346, 365, 395}, {'9', 389, 346, 413, 395}, {'!', 438, 346, 455, 396},
+    {'?', 472, 346, 493, 395}, {'0', 10, 410, 33, 455},   {'1', 65, 410, 85, 457},
+    {'2', 113, 410, 138, 457}, {'3', 169, 410, 192, 455}, {'4', 222, 410, 249, 455},
+    {'5', 277, 410, 301, 457}, {'6', 330, 410, 355, 455}, {'7', 384, 410, 408, 455},
+    {'8', 439, 410, 463, 455},
 };
 
 // Every glyph shares one baseline below its cell's top, since the game aligns cells by their tops.
@@ -67,7 +73,8 @@ Picture MakeFont()
         const double sx = std::clamp(target / box.w, 0.62, 1.25);
         const double dx = g.x1 + (w - box.w * sx) / 2 - box.x * sx;
         const double dy = g.y1 + kBaseline;
-        auto path = [&](double ox, double oy) {
+        auto path = [&](double ox, double oy)
+        {
             cairo_save(cr);
             cairo_translate(cr, dx + ox, dy + oy);
             cairo_scale(cr, sx, 1);
@@ -102,8 +109,9 @@ Picture MakeFont()
 // plus spacing -4), for judging the font on the contact sheet.
 Picture MakeFontSample(const Picture& font)
 {
-    const char* lines[] = {"Level 1/8", "You did not make it to the fair", "Congratulations!", "Play  Options  Exit",
-                           "35000 BC", "Push it to the science fair"};
+    const char* lines[] = {"Level 1/8",        "You did not make it to the fair",
+                           "Congratulations!", "Play  Options  Exit",
+                           "35000 BC",         "Push it to the science fair"};
     Picture pic("font sample, spacing -4", 760, 6 * 60 + 20);
     pic.sheetOnly = true;
     cairo_t* cr = pic.canvas.Cr();
@@ -185,7 +193,8 @@ Picture MakeLogo()
 }
 
 // A chipped stone plate in a rectangle, shared by the button states.
-void StonePlate(Canvas& c, double x, double y, double w, double h, const Color& base, uint32_t seed, double glow)
+void StonePlate(Canvas& c, double x, double y, double w, double h, const Color& base, uint32_t seed,
+                double glow)
 {
     cairo_t* cr = c.Cr();
     Rng rng(seed);
@@ -198,7 +207,8 @@ void StonePlate(Canvas& c, double x, double y, double w, double h, const Color& 
         const double ca = std::cos(a), sa = std::sin(a);
         const double k = 1 / std::pow(std::pow(std::fabs(ca), 6) + std::pow(std::fabs(sa), 6), 1 / 6.0);
         const double j = 1 - rng.Range(0, 0.05);
-        pts.push_back({x + w / 2 + ca * k * (w / 2 - 4) * j, y + h / 2 + sa * k * (h / 2 - 4) * (1 - rng.Range(0, 0.08))});
+        pts.push_back({x + w / 2 + ca * k * (w / 2 - 4) * j,
+                       y + h / 2 + sa * k * (h / 2 - 4) * (1 - rng.Range(0, 0.08))});
     }
     if (glow > 0)
     {
@@ -226,13 +236,13 @@ Picture MakeButton()
 {
     constexpr int kW = 240, kH = 72;
     Picture pic("menubuttonbg.tga", kW, kH * 5);
-    const Color bases[5] = {Color::Hex(0x6b6661), Color::Hex(0x7d5636), Color::Hex(0x9a6a3c), Color::Hex(0x5e3f26),
-                            Color::Hex(0x6f6a3a)};
+    const Color bases[5] = {Color::Hex(0x6b6661), Color::Hex(0x7d5636), Color::Hex(0x9a6a3c),
+                            Color::Hex(0x5e3f26), Color::Hex(0x6f6a3a)};
     for (int s = 0; s < 5; ++s)
     {
         const double inset = s == 3 ? 3 : 0;
-        StonePlate(pic.canvas, 4 + inset, s * kH + 3 + inset, kW - 8 - inset * 2, kH - 6 - inset * 2, bases[s],
-                   100 + uint32_t(s == 3 ? 1 : s), s == 2 ? 1.0 : 0.0);
+        StonePlate(pic.canvas, 4 + inset, s * kH + 3 + inset, kW - 8 - inset * 2, kH - 6 - inset * 2,
+                   bases[s], 100 + uint32_t(s == 3 ? 1 : s), s == 2 ? 1.0 : 0.0);
         pic.regions.push_back({std::to_string(s), 0, s * kH, kW, (s + 1) * kH});
     }
     return pic;
@@ -242,23 +252,25 @@ Picture MakeSlider()
 {
     constexpr int kW = 30, kH = 34;
     Picture pic("slider.tga", kW, kH * 5);
-    const Color bases[5] = {Color::Hex(0x77726c), Color::Hex(0xe3d3b0), Color::Hex(0xfff0c8), Color::Hex(0xb8a47e),
-                            Color::Hex(0xd5e0a0)};
+    const Color bases[5] = {Color::Hex(0x77726c), Color::Hex(0xe3d3b0), Color::Hex(0xfff0c8),
+                            Color::Hex(0xb8a47e), Color::Hex(0xd5e0a0)};
     for (int s = 0; s < 5; ++s)
     {
-        DrawCell(pic, 0, s * kH, kW, kH, [&](cairo_t* cr) {
-            if (s == 2)
-                SoftBlob(cr, {15, 17}, 16, Color::Hex(0xffc44a, 0.8));
-            // A bone-and-stone knob: a rounded stone with a groove.
-            PathRoundRect(cr, 5, 3 + (s == 3 ? 1 : 0), 20, 28, 7);
-            Shade(cr, bases[s], 2.5, Ink(), 0.5);
-            for (int k = 0; k < 3; ++k)
-            {
-                cairo_move_to(cr, 10, 11 + k * 6 + (s == 3 ? 1 : 0));
-                cairo_line_to(cr, 20, 11 + k * 6 + (s == 3 ? 1 : 0));
-            }
-            Stroke(cr, Ink().WithAlpha(0.45), 1.5);
-        });
+        DrawCell(pic, 0, s * kH, kW, kH,
+                 [&](cairo_t* cr)
+                 {
+                     if (s == 2)
+                         SoftBlob(cr, {15, 17}, 16, Color::Hex(0xffc44a, 0.8));
+                     // A bone-and-stone knob: a rounded stone with a groove.
+                     PathRoundRect(cr, 5, 3 + (s == 3 ? 1 : 0), 20, 28, 7);
+                     Shade(cr, bases[s], 2.5, Ink(), 0.5);
+                     for (int k = 0; k < 3; ++k)
+                     {
+                         cairo_move_to(cr, 10, 11 + k * 6 + (s == 3 ? 1 : 0));
+                         cairo_line_to(cr, 20, 11 + k * 6 + (s == 3 ? 1 : 0));
+                     }
+                     Stroke(cr, Ink().WithAlpha(0.45), 1.5);
+                 });
         pic.regions.push_back({std::to_string(s), 0, s * kH, kW, (s + 1) * kH});
     }
     Speckle(pic.canvas, 0, 0, kW, kH * 5, 0.12, 21, 2);
@@ -270,8 +282,8 @@ Picture MakeProgressBar()
     Picture pic("progressbar.tga", 256, 84);
     cairo_t* cr = pic.canvas.Cr();
     // A stone tablet whose left side slants so that its lower half starts at x 32.
-    const std::vector<Pt> tablet = {{30, 14}, {120, 10}, {250, 13}, {254, 30}, {253, 60}, {248, 76},
-                                    {140, 80}, {42, 78},  {37, 62},  {36, 47}, {27, 34}, {25, 22}};
+    const std::vector<Pt> tablet = {{30, 14},  {120, 10}, {250, 13}, {254, 30}, {253, 60}, {248, 76},
+                                    {140, 80}, {42, 78},  {37, 62},  {36, 47},  {27, 34},  {25, 22}};
     PathSmoothClosed(cr, tablet, 0.5);
     Shade(cr, Color::Hex(0x7b6249), 3, Ink(), 0.45);
     Speckle(pic.canvas, 22, 0, 234, 84, 0.25, 31, 3);
@@ -314,7 +326,8 @@ Picture MakeHealth()
     Speckle(pic.canvas, 0, 0, 160, 128, 0.3, 41, 3);
     PathEllipse(cr, {80, 64}, 58, 42, 0);
     Shade(cr, Color::Hex(0x3b2d22), 2.5, Ink(), 0.0);
-    auto heart = [&](double ox, double oy) {
+    auto heart = [&](double ox, double oy)
+    {
         cairo_move_to(cr, ox + 80, oy + 92);
         cairo_curve_to(cr, ox + 58, oy + 78, ox + 40, oy + 64, ox + 42, oy + 48);
         cairo_curve_to(cr, ox + 44, oy + 32, ox + 68, oy + 28, ox + 80, oy + 45);
@@ -336,37 +349,41 @@ Picture MakeHealth()
     for (int k = 0; k < 3; ++k)
     {
         const int w = edges[k + 1] - edges[k];
-        DrawCell(pic, edges[k], 60, w, 38, [&](cairo_t* c) {
-            const double s = std::min((w - 1) / 32.0, 36 / 30.0);
-            DrawHeroHead(c, {w / 2.0 + 0.5, 22}, s, 0, 0.6, 1);
-        });
+        DrawCell(pic, edges[k], 60, w, 38,
+                 [&](cairo_t* c)
+                 {
+                     const double s = std::min((w - 1) / 32.0, 36 / 30.0);
+                     DrawHeroHead(c, {w / 2.0 + 0.5, 22}, s, 0, 0.6, 1);
+                 });
         pic.regions.push_back({"life " + std::to_string(k + 1), edges[k], 60, edges[k + 1], 98});
     }
     // Lives frame: a lashed wooden shelf the heads stand on.
-    DrawCell(pic, 160, 98, 96, 30, [&](cairo_t* c) {
-        PathRoundRect(c, 2, 4, 92, 14, 6);
-        Shade(c, Color::Hex(0x8b5a2b), 2.5, Ink(), 0.45);
-        for (int i = 0; i < 5; ++i)
-        {
-            cairo_move_to(c, 8 + i * 19, 8);
-            cairo_line_to(c, 18 + i * 19, 9);
-        }
-        Stroke(c, Ink().WithAlpha(0.4), 1.2);
-        for (double x : {14.0, 82.0})
-        {
-            PathRoundRect(c, x - 4, 2, 8, 18, 3);
-            Shade(c, Color::Hex(0xcaa56a), 1.5, Ink(), 0.3);
-        }
-        PathRoundRect(c, 10, 17, 6, 11, 2);
-        PathRoundRect(c, 80, 17, 6, 11, 2);
-        Shade(c, Color::Hex(0x6b4422), 1.5, Ink(), 0.3);
-    });
+    DrawCell(pic, 160, 98, 96, 30,
+             [&](cairo_t* c)
+             {
+                 PathRoundRect(c, 2, 4, 92, 14, 6);
+                 Shade(c, Color::Hex(0x8b5a2b), 2.5, Ink(), 0.45);
+                 for (int i = 0; i < 5; ++i)
+                 {
+                     cairo_move_to(c, 8 + i * 19, 8);
+                     cairo_line_to(c, 18 + i * 19, 9);
+                 }
+                 Stroke(c, Ink().WithAlpha(0.4), 1.2);
+                 for (double x : {14.0, 82.0})
+                 {
+                     PathRoundRect(c, x - 4, 2, 8, 18, 3);
+                     Shade(c, Color::Hex(0xcaa56a), 1.5, Ink(), 0.3);
+                 }
+                 PathRoundRect(c, 10, 17, 6, 11, 2);
+                 PathRoundRect(c, 80, 17, 6, 11, 2);
+                 Shade(c, Color::Hex(0x6b4422), 1.5, Ink(), 0.3);
+             });
     pic.regions.push_back({"lives frame", 160, 98, 256, 128});
     return pic;
 }
 
-Picture MakeTitle(const std::string& name, const std::string& text, int w, int h, double size, StoneStyle style,
-                  bool slab)
+Picture MakeTitle(const std::string& name, const std::string& text, int w, int h, double size,
+                  StoneStyle style, bool slab)
 {
     Picture pic(name, w, h);
     cairo_t* cr = pic.canvas.Cr();

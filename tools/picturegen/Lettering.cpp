@@ -15,14 +15,16 @@ void Speckle(Canvas& canvas, int x, int y, int w, int h, double amount, uint32_t
     y = std::max(0, y);
     w = std::min(w, canvas.Width() - x);
     h = std::min(h, canvas.Height() - y);
-    PixelPass(canvas, x, y, w, h, [&](int px, int py, Color c) {
-        if (c.a <= 0)
-            return c;
-        const double n = Fbm(px / scale, py / scale, 3, seed) - 0.5;
-        const double grain = HashUnit(px, py, seed + 3) - 0.5;
-        const double k = 1 + amount * (n * 1.6 + grain * 0.6);
-        return Color{c.r * k, c.g * k, c.b * k, c.a};
-    });
+    PixelPass(canvas, x, y, w, h,
+              [&](int px, int py, Color c)
+              {
+                  if (c.a <= 0)
+                      return c;
+                  const double n = Fbm(px / scale, py / scale, 3, seed) - 0.5;
+                  const double grain = HashUnit(px, py, seed + 3) - 0.5;
+                  const double k = 1 + amount * (n * 1.6 + grain * 0.6);
+                  return Color{c.r * k, c.g * k, c.b * k, c.a};
+              });
 }
 
 void StoneText(Canvas& canvas, const std::string& text, Face face, double size, double cx, double baseline,
@@ -32,7 +34,8 @@ void StoneText(Canvas& canvas, const std::string& text, Face face, double size, 
     SetFace(cr, face, size);
     const TextBox box = MeasureText(cr, text);
     const double sx = box.w > maxWidth ? maxWidth / box.w : 1.0;
-    auto path = [&](double dx, double dy) {
+    auto path = [&](double dx, double dy)
+    {
         cairo_save(cr);
         cairo_translate(cr, cx - (box.x + box.w / 2) * sx + dx, baseline + dy);
         cairo_scale(cr, sx, 1);
@@ -72,7 +75,8 @@ void StoneText(Canvas& canvas, const std::string& text, Face face, double size, 
     {
         const int x0 = int(cx - maxWidth / 2 - 10);
         const int y0 = int(baseline + box.y - 10);
-        Speckle(canvas, x0, y0, int(std::min(maxWidth, box.w) + 20), int(box.h + 20), style.speckle, style.seed);
+        Speckle(canvas, x0, y0, int(std::min(maxWidth, box.w) + 20), int(box.h + 20), style.speckle,
+                style.seed);
     }
 }
 

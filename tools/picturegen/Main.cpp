@@ -81,7 +81,8 @@ int main(int argc, char** argv)
     // Two workers take groups in turn; each group is independent of the others.
     std::vector<std::string> errors(std::size(groups));
     std::vector<pg::Pictures> results(std::size(groups));
-    auto run = [&](size_t first) {
+    auto run = [&](size_t first)
+    {
         for (size_t g = first; g < std::size(groups); g += 2)
         {
             try
@@ -104,13 +105,15 @@ int main(int argc, char** argv)
     run(0);
     second.join();
     // The pictures put together as the game shows them, for review only.
-    if (only.empty() && std::all_of(errors.begin(), errors.end(), [](const std::string& e) { return e.empty(); }))
+    if (only.empty() &&
+        std::all_of(errors.begin(), errors.end(), [](const std::string& e) { return e.empty(); }))
     {
         std::map<std::string, const pg::Picture*> byName;
         for (const pg::Pictures& group : results)
             for (const pg::Picture& p : group)
                 byName[p.name] = &p;
-        if (!pg::WriteContactSheet(sheetFolder + "/scenes.png", "Scenes (review only)", pg::MakeScenePictures(byName)))
+        if (!pg::WriteContactSheet(sheetFolder + "/scenes.png", "Scenes (review only)",
+                                   pg::MakeScenePictures(byName)))
             errors[0] += "cannot write the sheet scenes.png\n";
     }
     for (const std::string& e : errors)

@@ -20,19 +20,21 @@ Picture MakeJungleGround()
 {
     // Earth with stones and roots, repeating both ways.
     Picture pic("jhground.png", 128, 128);
-    PixelPass(pic.canvas, 0, 0, 128, 128, [](int x, int y, Color) {
-        const double n = Fbm(x / 32.0, y / 32.0, 5, 1501, 4, 4);
-        Color c = Color::Hex(0x6e4a2c).Scale(0.7 + 0.55 * n);
-        const CellDistances cd = Cells(x * 6.0 / 128, y * 6.0 / 128, 1502, 6, 6);
-        if (cd.first < 0.3 && cd.id % 4 == 0)
-        {
-            const double up = Cells(x * 6.0 / 128, (y - 2) * 6.0 / 128, 1502, 6, 6).first;
-            c = Color::Hex(0x8e8272).Scale(0.8 + (up > cd.first ? 0.35 : 0.0));
-            if (cd.first > 0.24)
-                c = c.Scale(0.5);
-        }
-        return c.WithAlpha(1);
-    });
+    PixelPass(pic.canvas, 0, 0, 128, 128,
+              [](int x, int y, Color)
+              {
+                  const double n = Fbm(x / 32.0, y / 32.0, 5, 1501, 4, 4);
+                  Color c = Color::Hex(0x6e4a2c).Scale(0.7 + 0.55 * n);
+                  const CellDistances cd = Cells(x * 6.0 / 128, y * 6.0 / 128, 1502, 6, 6);
+                  if (cd.first < 0.3 && cd.id % 4 == 0)
+                  {
+                      const double up = Cells(x * 6.0 / 128, (y - 2) * 6.0 / 128, 1502, 6, 6).first;
+                      c = Color::Hex(0x8e8272).Scale(0.8 + (up > cd.first ? 0.35 : 0.0));
+                      if (cd.first > 0.24)
+                          c = c.Scale(0.5);
+                  }
+                  return c.WithAlpha(1);
+              });
     cairo_t* cr = pic.canvas.Cr();
     Rng rng(1503);
     for (int i = 0; i < 6; ++i)
@@ -43,7 +45,8 @@ Picture MakeJungleGround()
             for (double dy : {-128.0, 0.0, 128.0})
             {
                 cairo_move_to(cr, a.x + dx, a.y + dy);
-                cairo_curve_to(cr, a.x + dx + 10, a.y + dy + 20, b.x + dx - 10, b.y + dy - 20, b.x + dx, b.y + dy);
+                cairo_curve_to(cr, a.x + dx + 10, a.y + dy + 20, b.x + dx - 10, b.y + dy - 20, b.x + dx,
+                               b.y + dy);
                 Stroke(cr, Color::Hex(0x3a2414, 0.8), 2.5);
             }
     }
@@ -71,9 +74,10 @@ Picture MakeJungleSky()
     {
         const Pt base{rng.Range(0, kW), rng.Range(400, 430)};
         const double h = rng.Range(90, 150), lean = rng.Range(-0.2, 0.2);
-        Wrapped(kW, [&](double dx) {
-            Palm(cr, base + Pt{dx, 0}, h, lean, Color::Hex(0x3e6a44), Color::Hex(0x4a7a4a), false);
-        });
+        Wrapped(kW,
+                [&](double dx) {
+                    Palm(cr, base + Pt{dx, 0}, h, lean, Color::Hex(0x3e6a44), Color::Hex(0x4a7a4a), false);
+                });
     }
     Ridge(cr, kW, kH, 440, 20, 80, Color::Hex(0x3e6a3a), 1522, true);
     return pic;
@@ -82,32 +86,36 @@ Picture MakeJungleSky()
 Picture MakeBanana()
 {
     Picture pic("banana.tga", 64, 32);
-    DrawCell(pic, 0, 0, 26, 30, [](cairo_t* cr) {
-        cairo_move_to(cr, 6, 3);
-        cairo_curve_to(cr, 2, 14, 8, 26, 22, 27);
-        cairo_curve_to(cr, 24, 27, 25, 25, 23, 24);
-        cairo_curve_to(cr, 14, 21, 10, 13, 10, 4);
-        cairo_close_path(cr);
-        Shade(cr, Color::Hex(0xffd83a), 1.8, Ink(), 0.45);
-        cairo_move_to(cr, 7, 8);
-        cairo_curve_to(cr, 7, 16, 11, 22, 18, 24);
-        Stroke(cr, Color::Hex(0xc89a20, 0.8), 1.2);
-        PathRoundRect(cr, 5, 1, 5, 4, 1.5);
-        Shade(cr, Color::Hex(0x6a4a20), 1, Ink(), 0.2);
-    });
+    DrawCell(pic, 0, 0, 26, 30,
+             [](cairo_t* cr)
+             {
+                 cairo_move_to(cr, 6, 3);
+                 cairo_curve_to(cr, 2, 14, 8, 26, 22, 27);
+                 cairo_curve_to(cr, 24, 27, 25, 25, 23, 24);
+                 cairo_curve_to(cr, 14, 21, 10, 13, 10, 4);
+                 cairo_close_path(cr);
+                 Shade(cr, Color::Hex(0xffd83a), 1.8, Ink(), 0.45);
+                 cairo_move_to(cr, 7, 8);
+                 cairo_curve_to(cr, 7, 16, 11, 22, 18, 24);
+                 Stroke(cr, Color::Hex(0xc89a20, 0.8), 1.2);
+                 PathRoundRect(cr, 5, 1, 5, 4, 1.5);
+                 Shade(cr, Color::Hex(0x6a4a20), 1, Ink(), 0.2);
+             });
     pic.regions.push_back({"banana", 0, 0, 26, 30});
-    DrawCell(pic, 39, 9, 16, 16, [](cairo_t* cr) {
-        SoftBlob(cr, {8, 8}, 8, Color::Hex(0xfff6a0, 0.8));
-        std::vector<Pt> star;
-        for (int k = 0; k < 10; ++k)
-        {
-            const double a = -kPi / 2 + k * kPi / 5;
-            const double r = k % 2 ? 2.8 : 7;
-            star.push_back({8 + std::cos(a) * r, 8 + std::sin(a) * r});
-        }
-        PathPolygon(cr, star);
-        Shade(cr, Color::Hex(0xffe040), 1, Ink(), 0.2);
-    });
+    DrawCell(pic, 39, 9, 16, 16,
+             [](cairo_t* cr)
+             {
+                 SoftBlob(cr, {8, 8}, 8, Color::Hex(0xfff6a0, 0.8));
+                 std::vector<Pt> star;
+                 for (int k = 0; k < 10; ++k)
+                 {
+                     const double a = -kPi / 2 + k * kPi / 5;
+                     const double r = k % 2 ? 2.8 : 7;
+                     star.push_back({8 + std::cos(a) * r, 8 + std::sin(a) * r});
+                 }
+                 PathPolygon(cr, star);
+                 Shade(cr, Color::Hex(0xffe040), 1, Ink(), 0.2);
+             });
     pic.regions.push_back({"ring piece", 39, 9, 55, 25});
     return pic;
 }
@@ -130,18 +138,25 @@ Picture MakeCanyon()
     // Mesas with flat tops.
     for (int i = 0; i < 4; ++i)
     {
-        const double x = 100 + i * 256 + rng.Range(-40, 40), w = rng.Range(90, 160), top = rng.Range(260, 330);
-        Wrapped(kW, [&](double dx) {
-            PathPolygon(cr, {{x + dx - w / 2, 600}, {x + dx - w / 2 + 14, top + 10}, {x + dx - w / 2 + 24, top},
-                             {x + dx + w / 2 - 20, top}, {x + dx + w / 2 - 8, top + 16}, {x + dx + w / 2, 600}});
-            Shade(cr, Color::Hex(0x8a4e36), 2, Ink(), 0.4);
-            for (int k = 1; k < 5; ++k)
-            {
-                cairo_move_to(cr, x + dx - w / 2 + 10, top + k * 40);
-                cairo_line_to(cr, x + dx + w / 2 - 6, top + k * 40 + 4);
-            }
-            Stroke(cr, Color::Hex(0x6a3424, 0.6), 2);
-        });
+        const double x = 100 + i * 256 + rng.Range(-40, 40), w = rng.Range(90, 160),
+                     top = rng.Range(260, 330);
+        Wrapped(kW,
+                [&](double dx)
+                {
+                    PathPolygon(cr, {{x + dx - w / 2, 600},
+                                     {x + dx - w / 2 + 14, top + 10},
+                                     {x + dx - w / 2 + 24, top},
+                                     {x + dx + w / 2 - 20, top},
+                                     {x + dx + w / 2 - 8, top + 16},
+                                     {x + dx + w / 2, 600}});
+                    Shade(cr, Color::Hex(0x8a4e36), 2, Ink(), 0.4);
+                    for (int k = 1; k < 5; ++k)
+                    {
+                        cairo_move_to(cr, x + dx - w / 2 + 10, top + k * 40);
+                        cairo_line_to(cr, x + dx + w / 2 - 6, top + k * 40 + 4);
+                    }
+                    Stroke(cr, Color::Hex(0x6a3424, 0.6), 2);
+                });
     }
     Ridge(cr, kW, kH, 470, 40, 90, Color::Hex(0x6a3a2a), 1542, true);
     return pic;
@@ -160,20 +175,25 @@ Picture MakeDebris()
     const int cx[3] = {0, 64, 0}, cy[3] = {0, 0, 64};
     for (int i = 0; i < 3; ++i)
     {
-        DrawCell(pic, cx[i], cy[i], 64, 64, [&](cairo_t* cr) {
-            PathSmoothClosed(cr, pieces[i], 0.4);
-            Shade(cr, stone, 2.2, Ink(), 0.5);
-        });
+        DrawCell(pic, cx[i], cy[i], 64, 64,
+                 [&](cairo_t* cr)
+                 {
+                     PathSmoothClosed(cr, pieces[i], 0.4);
+                     Shade(cr, stone, 2.2, Ink(), 0.5);
+                 });
         pic.regions.push_back({"piece " + std::to_string(i), cx[i], cy[i], cx[i] + 64, cy[i] + 64});
     }
-    DrawCell(pic, 64, 64, 64, 64, [&](cairo_t* cr) {
-        PathSmoothClosed(cr, {{10, 28}, {22, 8}, {42, 4}, {56, 18}, {56, 38}, {40, 48}, {18, 46}}, 0.7);
-        Shade(cr, stone, 2.6, Ink(), 0.55);
-        cairo_move_to(cr, 24, 16);
-        cairo_line_to(cr, 30, 26);
-        cairo_line_to(cr, 26, 36);
-        Stroke(cr, Ink().WithAlpha(0.5), 1.4);
-    });
+    DrawCell(
+        pic, 64, 64, 64, 64,
+        [&](cairo_t* cr)
+        {
+            PathSmoothClosed(cr, {{10, 28}, {22, 8}, {42, 4}, {56, 18}, {56, 38}, {40, 48}, {18, 46}}, 0.7);
+            Shade(cr, stone, 2.6, Ink(), 0.55);
+            cairo_move_to(cr, 24, 16);
+            cairo_line_to(cr, 30, 26);
+            cairo_line_to(cr, 26, 36);
+            Stroke(cr, Ink().WithAlpha(0.5), 1.4);
+        });
     pic.regions.push_back({"rock", 64, 64, 128, 128});
     Speckle(pic.canvas, 0, 0, 128, 128, 0.25, 1550, 2.5);
     return pic;
@@ -194,7 +214,8 @@ void DrawPtero(cairo_t* cr, int f)
     const Color body = Color::Hex(0xa85a3a);
     const Color membrane = Color::Hex(0xd8905e);
     const Pt shoulder{66, 58 + off};
-    auto wing = [&](double spread, const Color& c, double dx) {
+    auto wing = [&](double spread, const Color& c, double dx)
+    {
         // Up or down the wing shows its full span; level, it is seen edge-on, swept back.
         const double level = 1 - std::fabs(flap);
         const Pt wrist{shoulder.x - 6 + 14 * level + dx, shoulder.y - 32 * flap * spread};
@@ -251,7 +272,8 @@ void DrawPtero(cairo_t* cr, int f)
     Shade(cr, body, 2.4, Ink(), 0.45);
     PathCapsule(cr, {60, 58 + off}, 5.5, {44, 48 + off}, 4.5);
     Shade(cr, body, 2.2, Ink(), 0.35);
-    PathSmoothClosed(cr, {{34, 44 + off}, {46, 40 + off}, {54, 44 + off}, {50, 52 + off}, {36, 52 + off}}, 0.7);
+    PathSmoothClosed(cr, {{34, 44 + off}, {46, 40 + off}, {54, 44 + off}, {50, 52 + off}, {36, 52 + off}},
+                     0.7);
     Shade(cr, body.Lighter(0.08), 2.2, Ink(), 0.35);
     PathPolygon(cr, {{38, 45 + off}, {20, 50 + off}, {38, 52 + off}});
     Shade(cr, Color::Hex(0xefe2c0), 1.8, Ink(), 0.35);
@@ -266,7 +288,8 @@ void DrawPtero(cairo_t* cr, int f)
 
 Picture MakePtero(const std::string& name, int first, int count)
 {
-    Picture pic = MakeStrip(name, 122, 170, 4, count, [first](cairo_t* cr, int f) { DrawPtero(cr, first + f); }, {93});
+    Picture pic =
+        MakeStrip(name, 122, 170, 4, count, [first](cairo_t* cr, int f) { DrawPtero(cr, first + f); }, {93});
     pic.grids[0].firstFrame = first;
     return pic;
 }
@@ -276,16 +299,18 @@ Picture MakeCaveWall()
     // The elevator puzzle's backdrop, drawn in four copies: a volcanic cave wall.
     Picture pic("fond2.tga", 512, 512);
     const World w = WorldLook(3);
-    PixelPass(pic.canvas, 0, 0, 512, 512, [&](int x, int y, Color) {
-        const double n = Fbm(x / 64.0, y / 64.0, 5, 1560, 8, 8);
-        const CellDistances cd = Cells(x / 64.0, y / 64.0, 1561, 8, 8);
-        Color c = Color::Hex(0x4a3430).Scale(0.55 + 0.7 * n);
-        const double e = cd.second - cd.first;
-        const double show = Fbm(x / 64.0, y / 64.0, 2, 1563, 8, 8);
-        if (e < 0.035 && show > 0.5)
-            c = show > 0.62 ? c.Mix(w.accent, 0.5 * (1 - e / 0.035)) : c.Scale(0.75);
-        return c.WithAlpha(1);
-    });
+    PixelPass(pic.canvas, 0, 0, 512, 512,
+              [&](int x, int y, Color)
+              {
+                  const double n = Fbm(x / 64.0, y / 64.0, 5, 1560, 8, 8);
+                  const CellDistances cd = Cells(x / 64.0, y / 64.0, 1561, 8, 8);
+                  Color c = Color::Hex(0x4a3430).Scale(0.55 + 0.7 * n);
+                  const double e = cd.second - cd.first;
+                  const double show = Fbm(x / 64.0, y / 64.0, 2, 1563, 8, 8);
+                  if (e < 0.035 && show > 0.5)
+                      c = show > 0.62 ? c.Mix(w.accent, 0.5 * (1 - e / 0.035)) : c.Scale(0.75);
+                  return c.WithAlpha(1);
+              });
     cairo_t* cr = pic.canvas.Cr();
     Rng rng(1562);
     for (int i = 0; i < 12; ++i)
@@ -322,18 +347,20 @@ Picture MakeElevatorCage()
         Shade(cr, wood.Darker(0.2), 1.6, Ink(), 0.3);
     }
     pic.regions.push_back({"cage", 0, 0, 195, 195});
-    DrawCell(pic, 95, 195, 8, 64, [](cairo_t* c) {
-        cairo_rectangle(c, 0.5, 0, 7, 64);
-        Fill(c, Ink());
-        cairo_rectangle(c, 2, 0, 4, 64);
-        Fill(c, Color::Hex(0xc8a868));
-        for (int i = 0; i < 8; ++i)
-        {
-            cairo_move_to(c, 2, i * 8);
-            cairo_line_to(c, 6, i * 8 + 5);
-        }
-        Stroke(c, Color::Hex(0x6a5030), 1);
-    });
+    DrawCell(pic, 95, 195, 8, 64,
+             [](cairo_t* c)
+             {
+                 cairo_rectangle(c, 0.5, 0, 7, 64);
+                 Fill(c, Ink());
+                 cairo_rectangle(c, 2, 0, 4, 64);
+                 Fill(c, Color::Hex(0xc8a868));
+                 for (int i = 0; i < 8; ++i)
+                 {
+                     cairo_move_to(c, 2, i * 8);
+                     cairo_line_to(c, 6, i * 8 + 5);
+                 }
+                 Stroke(c, Color::Hex(0x6a5030), 1);
+             });
     pic.regions.push_back({"rope", 95, 195, 103, 259});
     return pic;
 }
@@ -348,13 +375,17 @@ Picture MakeGrass()
     {
         const double h = rng.Range(12, 30), lean = rng.Range(-6, 6);
         const Color c = Color::Hex(0x5e9e32).Mix(Color::Hex(0xb0e070), rng.Uniform() * 0.5);
-        Wrapped(64, [&](double dx) {
-            cairo_move_to(cr, x + dx - 2, 60);
-            cairo_curve_to(cr, x + dx - 1, 60 - h * 0.5, x + dx + lean * 0.6, 60 - h * 0.8, x + dx + lean, 60 - h);
-            cairo_curve_to(cr, x + dx + lean * 0.4, 60 - h * 0.6, x + dx + 1.5, 60 - h * 0.3, x + dx + 2.2, 60);
-            cairo_close_path(cr);
-            Shade(cr, c, 0.9, Ink(), 0.25);
-        });
+        Wrapped(64,
+                [&](double dx)
+                {
+                    cairo_move_to(cr, x + dx - 2, 60);
+                    cairo_curve_to(cr, x + dx - 1, 60 - h * 0.5, x + dx + lean * 0.6, 60 - h * 0.8,
+                                   x + dx + lean, 60 - h);
+                    cairo_curve_to(cr, x + dx + lean * 0.4, 60 - h * 0.6, x + dx + 1.5, 60 - h * 0.3,
+                                   x + dx + 2.2, 60);
+                    cairo_close_path(cr);
+                    Shade(cr, c, 0.9, Ink(), 0.25);
+                });
     }
     return pic;
 }

@@ -42,7 +42,8 @@ std::vector<std::vector<Pt>> WheelPieces(Pt c, double r)
         {
             const double t = k / 4.0;
             const double wob = k == 0 || k == 4 ? 0 : rng.Range(-0.18, 0.18);
-            edges[i].push_back({c.x + std::cos(a + wob) * r * 1.15 * t, c.y + std::sin(a + wob) * r * 1.15 * t});
+            edges[i].push_back(
+                {c.x + std::cos(a + wob) * r * 1.15 * t, c.y + std::sin(a + wob) * r * 1.15 * t});
         }
     }
     std::vector<std::vector<Pt>> pieces;
@@ -105,55 +106,58 @@ Picture MakeWheelPicture()
     g.guideRows = {32, 59};
     for (int f = 0; f < 10; ++f)
     {
-        DrawCell(pic, g.CellX(f), g.CellY(f), 64, 64, [&](cairo_t* cr) {
-            if (f == 0)
+        DrawCell(
+            pic, g.CellX(f), g.CellY(f), 64, 64,
+            [&](cairo_t* cr)
             {
-                cairo_set_source_surface(cr, whole.Surface(), 0, 0);
-                cairo_paint(cr);
-                return;
-            }
-            // 1 to 4: cracks spread; 5 to 9: the pieces part, sink and crumble.
-            const double crack = std::min(1.0, f / 4.0);
-            const double apart = std::max(0.0, (f - 4) / 5.0);
-            Rng rng(300);
-            for (size_t i = 0; i < pieces.size(); ++i)
-            {
-                const auto& poly = pieces[i];
-                const Pt mid = Lerp(poly[2], poly[poly.size() - 3], 0.5);
-                const Pt dir = mid - Pt{32, 32};
-                const double len = std::max(1.0, std::hypot(dir.x, dir.y));
-                const double spread = apart * 9;
-                const double sink = apart * apart * 14 * (0.7 + 0.3 * (i % 3));
-                const double turn = apart * rng.Range(-0.8, 0.8);
-                const double shrink = 1 - apart * apart * 0.45;
-                cairo_save(cr);
-                cairo_translate(cr, 32 + dir.x / len * spread, 32 + dir.y / len * spread + sink);
-                cairo_rotate(cr, turn);
-                cairo_scale(cr, shrink, shrink);
-                cairo_translate(cr, -32, -32);
-                PathPolygon(cr, poly);
-                cairo_clip(cr);
-                cairo_set_source_surface(cr, whole.Surface(), 0, 0);
-                cairo_paint_with_alpha(cr, 1 - std::max(0.0, apart - 0.7) * 1.5);
-                cairo_restore(cr);
-            }
-            // Cracks along the piece edges, growing from the hub.
-            if (apart == 0)
-                for (const auto& poly : pieces)
+                if (f == 0)
                 {
-                    const int n = std::max(1, int(std::round(crack * 4)));
-                    cairo_move_to(cr, poly[0].x, poly[0].y);
-                    for (int k = 1; k <= n; ++k)
-                        cairo_line_to(cr, poly[k].x, poly[k].y);
-                    Stroke(cr, Ink(), 1.4);
+                    cairo_set_source_surface(cr, whole.Surface(), 0, 0);
+                    cairo_paint(cr);
+                    return;
                 }
-            // Dust and grit.
-            for (int k = 0; k < int(apart * 14); ++k)
-            {
-                PathCircle(cr, {rng.Range(8, 56), 58 - rng.Range(0, 10) * apart}, rng.Range(0.8, 2.0));
-                Fill(cr, kWheelStone.Darker(rng.Range(0, 0.4)).WithAlpha(0.8));
-            }
-        });
+                // 1 to 4: cracks spread; 5 to 9: the pieces part, sink and crumble.
+                const double crack = std::min(1.0, f / 4.0);
+                const double apart = std::max(0.0, (f - 4) / 5.0);
+                Rng rng(300);
+                for (size_t i = 0; i < pieces.size(); ++i)
+                {
+                    const auto& poly = pieces[i];
+                    const Pt mid = Lerp(poly[2], poly[poly.size() - 3], 0.5);
+                    const Pt dir = mid - Pt{32, 32};
+                    const double len = std::max(1.0, std::hypot(dir.x, dir.y));
+                    const double spread = apart * 9;
+                    const double sink = apart * apart * 14 * (0.7 + 0.3 * (i % 3));
+                    const double turn = apart * rng.Range(-0.8, 0.8);
+                    const double shrink = 1 - apart * apart * 0.45;
+                    cairo_save(cr);
+                    cairo_translate(cr, 32 + dir.x / len * spread, 32 + dir.y / len * spread + sink);
+                    cairo_rotate(cr, turn);
+                    cairo_scale(cr, shrink, shrink);
+                    cairo_translate(cr, -32, -32);
+                    PathPolygon(cr, poly);
+                    cairo_clip(cr);
+                    cairo_set_source_surface(cr, whole.Surface(), 0, 0);
+                    cairo_paint_with_alpha(cr, 1 - std::max(0.0, apart - 0.7) * 1.5);
+                    cairo_restore(cr);
+                }
+                // Cracks along the piece edges, growing from the hub.
+                if (apart == 0)
+                    for (const auto& poly : pieces)
+                    {
+                        const int n = std::max(1, int(std::round(crack * 4)));
+                        cairo_move_to(cr, poly[0].x, poly[0].y);
+                        for (int k = 1; k <= n; ++k)
+                            cairo_line_to(cr, poly[k].x, poly[k].y);
+                        Stroke(cr, Ink(), 1.4);
+                    }
+                // Dust and grit.
+                for (int k = 0; k < int(apart * 14); ++k)
+                {
+                    PathCircle(cr, {rng.Range(8, 56), 58 - rng.Range(0, 10) * apart}, rng.Range(0.8, 2.0));
+                    Fill(cr, kWheelStone.Darker(rng.Range(0, 0.4)).WithAlpha(0.8));
+                }
+            });
     }
     pic.grids.push_back(g);
     return pic;
@@ -226,7 +230,15 @@ void DrawFruit(cairo_t* cr, int kind, double x, double y)
         cairo_restore(cr);
         break;
     case 2: // Apple.
-        PathSmoothClosed(cr, {{32, 20}, {44, 16}, {54, 28}, {50, 46}, {38, 54}, {32, 50}, {26, 54}, {14, 46}, {10, 28},
+        PathSmoothClosed(cr, {{32, 20},
+                              {44, 16},
+                              {54, 28},
+                              {50, 46},
+                              {38, 54},
+                              {32, 50},
+                              {26, 54},
+                              {14, 46},
+                              {10, 28},
                               {20, 16}});
         Shade(cr, Color::Hex(0xe0392b), 2.4, Ink(), 0.5);
         PathEllipse(cr, {21, 28}, 4, 6, 0.4);
@@ -235,7 +247,15 @@ void DrawFruit(cairo_t* cr, int kind, double x, double y)
         Leaf(cr, {34, 13}, -0.5, 15, Color::Hex(0x5ea83a));
         break;
     case 3: // Pear.
-        PathSmoothClosed(cr, {{32, 14}, {38, 18}, {40, 30}, {50, 42}, {44, 54}, {32, 56}, {20, 54}, {14, 42}, {24, 30},
+        PathSmoothClosed(cr, {{32, 14},
+                              {38, 18},
+                              {40, 30},
+                              {50, 42},
+                              {44, 54},
+                              {32, 56},
+                              {20, 54},
+                              {14, 42},
+                              {24, 30},
                               {26, 18}});
         Shade(cr, Color::Hex(0xb9d14a), 2.4, Ink(), 0.5);
         PathEllipse(cr, {24, 42}, 3.5, 6, 0.3);
@@ -243,8 +263,8 @@ void DrawFruit(cairo_t* cr, int kind, double x, double y)
         Stem(cr, {32, 15}, {30, 6});
         break;
     case 4: // Grapes.
-        for (const Pt p : {Pt{26, 22}, Pt{38, 22}, Pt{20, 32}, Pt{32, 32}, Pt{44, 32}, Pt{26, 42}, Pt{38, 42},
-                           Pt{32, 51}})
+        for (const Pt p :
+             {Pt{26, 22}, Pt{38, 22}, Pt{20, 32}, Pt{32, 32}, Pt{44, 32}, Pt{26, 42}, Pt{38, 42}, Pt{32, 51}})
         {
             PathCircle(cr, p, 7);
             Shade(cr, Color::Hex(0x8a3fb0), 1.8, Ink(), 0.5);
@@ -311,18 +331,20 @@ Picture MakeBorder()
 {
     Picture pic("border.tga", 16, 64);
     // A column of stacked stones, seamless from one 64-pixel copy to the next.
-    PixelPass(pic.canvas, 0, 0, 16, 64, [](int x, int y, Color) {
-        const double n = Fbm(x / 5.0, y / 5.0, 3, 61, 0, 13);
-        const double edge = x < 2 ? 0.55 : (x > 13 ? 0.7 : 1.0);
-        const double shade = 0.75 + 0.35 * (1 - x / 16.0);
-        Color c = Color::Hex(0x6a5745).Scale((0.8 + 0.4 * n) * edge * shade);
-        const int joint = y % 32;
-        if (joint == 0 || joint == 31)
-            c = c.Scale(0.45);
-        if (joint == 1)
-            c = c.Scale(1.25);
-        return c.WithAlpha(1);
-    });
+    PixelPass(pic.canvas, 0, 0, 16, 64,
+              [](int x, int y, Color)
+              {
+                  const double n = Fbm(x / 5.0, y / 5.0, 3, 61, 0, 13);
+                  const double edge = x < 2 ? 0.55 : (x > 13 ? 0.7 : 1.0);
+                  const double shade = 0.75 + 0.35 * (1 - x / 16.0);
+                  Color c = Color::Hex(0x6a5745).Scale((0.8 + 0.4 * n) * edge * shade);
+                  const int joint = y % 32;
+                  if (joint == 0 || joint == 31)
+                      c = c.Scale(0.45);
+                  if (joint == 1)
+                      c = c.Scale(1.25);
+                  return c.WithAlpha(1);
+              });
     cairo_t* cr = pic.canvas.Cr();
     cairo_move_to(cr, 15.5, 0);
     cairo_line_to(cr, 15.5, 64);
@@ -334,14 +356,16 @@ Picture MakeBorder()
 Picture MakeBlob(const std::string& name, const Color& core, const Color& rim)
 {
     Picture pic(name, 64, 64);
-    PixelPass(pic.canvas, 0, 0, 64, 64, [&](int x, int y, Color) {
-        const double d = std::hypot(x + 0.5 - 32, y + 0.5 - 32) / 31;
-        if (d >= 1)
-            return Color{0, 0, 0, 0};
-        const double a = std::pow(1 - d, 1.6);
-        Color c = rim.Mix(core, std::pow(1 - d, 2.5));
-        return c.WithAlpha(a);
-    });
+    PixelPass(pic.canvas, 0, 0, 64, 64,
+              [&](int x, int y, Color)
+              {
+                  const double d = std::hypot(x + 0.5 - 32, y + 0.5 - 32) / 31;
+                  if (d >= 1)
+                      return Color{0, 0, 0, 0};
+                  const double a = std::pow(1 - d, 1.6);
+                  Color c = rim.Mix(core, std::pow(1 - d, 2.5));
+                  return c.WithAlpha(a);
+              });
     return pic;
 }
 
@@ -349,14 +373,16 @@ Picture MakeLight()
 {
     // Premultiplied warm glow: usable both added and blended as pre-multiplied colour.
     Picture pic("light.tga", 256, 256);
-    PixelPass(pic.canvas, 0, 0, 256, 256, [](int x, int y, Color) {
-        const double d = std::hypot(x + 0.5 - 128, y + 0.5 - 128) / 127;
-        if (d >= 1)
-            return Color{0, 0, 0, 0};
-        const double f = std::pow(1 - d, 2.0);
-        const Color warm = Color::Hex(0xffd890).Mix(Color::Hex(0xffffff), std::pow(1 - d, 6));
-        return Color{warm.r, warm.g, warm.b, f};
-    });
+    PixelPass(pic.canvas, 0, 0, 256, 256,
+              [](int x, int y, Color)
+              {
+                  const double d = std::hypot(x + 0.5 - 128, y + 0.5 - 128) / 127;
+                  if (d >= 1)
+                      return Color{0, 0, 0, 0};
+                  const double f = std::pow(1 - d, 2.0);
+                  const Color warm = Color::Hex(0xffd890).Mix(Color::Hex(0xffffff), std::pow(1 - d, 6));
+                  return Color{warm.r, warm.g, warm.b, f};
+              });
     return pic;
 }
 
@@ -392,60 +418,61 @@ Picture MakeAcidDrop()
 Picture MakeAcidDrip()
 {
     // The drop swells from the ceiling (row 0) until it hangs at rows 24 to 39, centred on column 30.
-    return MakeStrip(
-        "aciddrip.tga", 60, 41, 4, 9,
-        [](cairo_t* cr, int f) {
-            const double t = f / 8.0;
-            // Goo along the ceiling.
-            cairo_move_to(cr, 10, 0);
-            cairo_curve_to(cr, 18, 4 + t, 42, 4 + t, 50, 0);
-            cairo_close_path(cr);
-            Shade(cr, kAcid.Darker(0.15), 1.2, Color::Hex(0x1f3a08), 0.3);
-            if (f < 6)
-            {
-                const double h = 6 + t * 26;
-                const double w = 6 + t * 5;
-                cairo_move_to(cr, 30 - w * 0.4, 0);
-                cairo_curve_to(cr, 30 - w * 0.5, h * 0.5, 30 - w * 0.6, h, 30, h);
-                cairo_curve_to(cr, 30 + w * 0.6, h, 30 + w * 0.5, h * 0.5, 30 + w * 0.4, 0);
-                cairo_close_path(cr);
-                AcidShade(cr, {28.5, h * 0.7}, 1.2);
-            }
-            else
-            {
-                // Necking, then the drop hangs free at rows 24 to 39.
-                const double neck = (f - 5) / 3.0;
-                cairo_move_to(cr, 27, 0);
-                cairo_curve_to(cr, 29 - neck, 10, 30 - neck * 0.5, 18, 30, 24);
-                cairo_curve_to(cr, 30 + neck * 0.5, 18, 31 + neck, 10, 33, 0);
-                cairo_close_path(cr);
-                Fill(cr, kAcid.WithAlpha(1 - neck * 0.3));
-                AcidDropShape(cr, {30, 24 - (1 - neck) * 3}, 10.5, 15 + (1 - neck) * 2);
-                AcidShade(cr, {28.3, 33}, 1.3);
-            }
-        },
-        {0, 24, 39}, {30});
+    return MakeStrip("aciddrip.tga", 60, 41, 4, 9,
+                     [](cairo_t* cr, int f)
+                     {
+                         const double t = f / 8.0;
+                         // Goo along the ceiling.
+                         cairo_move_to(cr, 10, 0);
+                         cairo_curve_to(cr, 18, 4 + t, 42, 4 + t, 50, 0);
+                         cairo_close_path(cr);
+                         Shade(cr, kAcid.Darker(0.15), 1.2, Color::Hex(0x1f3a08), 0.3);
+                         if (f < 6)
+                         {
+                             const double h = 6 + t * 26;
+                             const double w = 6 + t * 5;
+                             cairo_move_to(cr, 30 - w * 0.4, 0);
+                             cairo_curve_to(cr, 30 - w * 0.5, h * 0.5, 30 - w * 0.6, h, 30, h);
+                             cairo_curve_to(cr, 30 + w * 0.6, h, 30 + w * 0.5, h * 0.5, 30 + w * 0.4, 0);
+                             cairo_close_path(cr);
+                             AcidShade(cr, {28.5, h * 0.7}, 1.2);
+                         }
+                         else
+                         {
+                             // Necking, then the drop hangs free at rows 24 to 39.
+                             const double neck = (f - 5) / 3.0;
+                             cairo_move_to(cr, 27, 0);
+                             cairo_curve_to(cr, 29 - neck, 10, 30 - neck * 0.5, 18, 30, 24);
+                             cairo_curve_to(cr, 30 + neck * 0.5, 18, 31 + neck, 10, 33, 0);
+                             cairo_close_path(cr);
+                             Fill(cr, kAcid.WithAlpha(1 - neck * 0.3));
+                             AcidDropShape(cr, {30, 24 - (1 - neck) * 3}, 10.5, 15 + (1 - neck) * 2);
+                             AcidShade(cr, {28.3, 33}, 1.3);
+                         }
+                     },
+                     {0, 24, 39}, {30});
 }
 
 Picture MakeAcidSplash()
 {
-    return MakeStrip(
-        "acidsplash.tga", 32, 16, 2, 5,
-        [](cairo_t* cr, int f) {
-            const double t = f / 4.0;
-            // A flattening puddle and droplets flying out and falling back.
-            PathEllipse(cr, {16, 13.5}, 5 + t * 8.5, 1.6 - t * 0.5, 0);
-            Fill(cr, kAcid.WithAlpha(0.9 - t * 0.5));
-            for (int i = 0; i < 5; ++i)
-            {
-                const double side = i - 2;
-                const double x = 16 + side * (2 + t * 4.5);
-                const double y = 13 - (std::abs(side) < 1 ? 10 : 8 - std::abs(side)) * std::sin(kPi * (0.15 + t * 0.85));
-                PathCircle(cr, {x, y}, 1.9 - t * 0.6);
-                Shade(cr, kAcid, 0.8, Color::Hex(0x1f3a08), 0.2);
-            }
-        },
-        {15}, {16});
+    return MakeStrip("acidsplash.tga", 32, 16, 2, 5,
+                     [](cairo_t* cr, int f)
+                     {
+                         const double t = f / 4.0;
+                         // A flattening puddle and droplets flying out and falling back.
+                         PathEllipse(cr, {16, 13.5}, 5 + t * 8.5, 1.6 - t * 0.5, 0);
+                         Fill(cr, kAcid.WithAlpha(0.9 - t * 0.5));
+                         for (int i = 0; i < 5; ++i)
+                         {
+                             const double side = i - 2;
+                             const double x = 16 + side * (2 + t * 4.5);
+                             const double y = 13 - (std::abs(side) < 1 ? 10 : 8 - std::abs(side)) *
+                                                       std::sin(kPi * (0.15 + t * 0.85));
+                             PathCircle(cr, {x, y}, 1.9 - t * 0.6);
+                             Shade(cr, kAcid, 0.8, Color::Hex(0x1f3a08), 0.2);
+                         }
+                     },
+                     {15}, {16});
 }
 } // namespace
 

@@ -212,20 +212,23 @@ Faces& LoadedFaces()
 {
     static Faces faces;
     static std::once_flag once;
-    std::call_once(once, [] {
-        if (FT_Init_FreeType(&faces.library))
-            throw std::runtime_error("cannot start FreeType");
-        const char* files[4] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSerif-Bold.ttf",
-                                "DejaVuSansCondensed-Bold.ttf"};
-        for (int i = 0; i < 4; ++i)
+    std::call_once(
+        once,
+        []
         {
-            const std::string path = std::string("/usr/share/fonts/truetype/dejavu/") + files[i];
-            FT_Face face = nullptr;
-            if (FT_New_Face(faces.library, path.c_str(), 0, &face))
-                throw std::runtime_error("missing font " + path + " (package fonts-dejavu-core)");
-            faces.faces[i] = cairo_ft_font_face_create_for_ft_face(face, 0);
-        }
-    });
+            if (FT_Init_FreeType(&faces.library))
+                throw std::runtime_error("cannot start FreeType");
+            const char* files[4] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSerif-Bold.ttf",
+                                    "DejaVuSansCondensed-Bold.ttf"};
+            for (int i = 0; i < 4; ++i)
+            {
+                const std::string path = std::string("/usr/share/fonts/truetype/dejavu/") + files[i];
+                FT_Face face = nullptr;
+                if (FT_New_Face(faces.library, path.c_str(), 0, &face))
+                    throw std::runtime_error("missing font " + path + " (package fonts-dejavu-core)");
+                faces.faces[i] = cairo_ft_font_face_create_for_ft_face(face, 0);
+            }
+        });
     return faces;
 }
 } // namespace

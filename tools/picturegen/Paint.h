@@ -16,16 +16,28 @@ struct Pt
     double x = 0, y = 0;
 };
 
-inline Pt operator+(Pt a, Pt b) { return {a.x + b.x, a.y + b.y}; }
-inline Pt operator-(Pt a, Pt b) { return {a.x - b.x, a.y - b.y}; }
-inline Pt operator*(Pt a, double k) { return {a.x * k, a.y * k}; }
+inline Pt operator+(Pt a, Pt b)
+{
+    return {a.x + b.x, a.y + b.y};
+}
+inline Pt operator-(Pt a, Pt b)
+{
+    return {a.x - b.x, a.y - b.y};
+}
+inline Pt operator*(Pt a, double k)
+{
+    return {a.x * k, a.y * k};
+}
 Pt Lerp(Pt a, Pt b, double t);
 // Point at distance len from p in direction angle (radians; 0 points down, positive turns
 // towards +x), the convention of the skeletons.
 Pt Polar(Pt p, double angle, double len);
 
 constexpr double kPi = 3.14159265358979323846;
-inline double Rad(double degrees) { return degrees * kPi / 180.0; }
+inline double Rad(double degrees)
+{
+    return degrees * kPi / 180.0;
+}
 
 // The outline colour of every drawn thing: warm near-black.
 Color Ink();
@@ -44,7 +56,8 @@ void PathRoundRect(cairo_t* cr, double x, double y, double w, double h, double r
 
 // Fills the current path with base, shades it (light from the upper left: a lighter top, a darker
 // bottom) and strokes it with the outline. The path is consumed.
-void Shade(cairo_t* cr, const Color& base, double outlineWidth, const Color& outline = Ink(), double shading = 0.35);
+void Shade(cairo_t* cr, const Color& base, double outlineWidth, const Color& outline = Ink(),
+           double shading = 0.35);
 // As Shade, with the light coming from the given direction (radians, 0 = from above).
 void ShadeDir(cairo_t* cr, const Color& base, double outlineWidth, double lightAngle, const Color& outline,
               double shading);

@@ -36,7 +36,8 @@ void Ridge(cairo_t* cr, double width, double height, double baseY, double amplit
            const Color& fill, uint32_t seed, bool periodic, const Color& crest)
 {
     const int cells = std::max(1, int(std::lround(width / featureSize)));
-    auto ridgeY = [&](double x) {
+    auto ridgeY = [&](double x)
+    {
         const double u = x / width * cells;
         return baseY - amplitude * (Fbm(u, 0.5, 4, seed, periodic ? cells : 0, 0) - 0.5) * 2;
     };
@@ -65,7 +66,8 @@ void Cloud(cairo_t* cr, Pt c, double size, const Color& color, uint32_t seed)
     }
 }
 
-void Palm(cairo_t* cr, Pt base, double height, double lean, const Color& trunk, const Color& leaves, bool outline)
+void Palm(cairo_t* cr, Pt base, double height, double lean, const Color& trunk, const Color& leaves,
+          bool outline)
 {
     const Pt top{base.x + lean * height, base.y - height};
     const Pt mid{base.x + lean * height * 0.2, base.y - height * 0.55};
@@ -99,8 +101,8 @@ void Palm(cairo_t* cr, Pt base, double height, double lean, const Color& trunk, 
         const Pt ctrl{top.x + std::cos(a) * len * 0.5, top.y + std::sin(a) * len * 0.5 - len * 0.15};
         cairo_move_to(cr, top.x, top.y);
         cairo_curve_to(cr, ctrl.x, ctrl.y - len * 0.1, end.x, end.y - len * 0.2, end.x, end.y);
-        cairo_curve_to(cr, end.x - std::cos(a) * len * 0.2, end.y - len * 0.05, ctrl.x, ctrl.y + len * 0.12, top.x,
-                       top.y + 3);
+        cairo_curve_to(cr, end.x - std::cos(a) * len * 0.2, end.y - len * 0.05, ctrl.x, ctrl.y + len * 0.12,
+                       top.x, top.y + 3);
         cairo_close_path(cr);
         if (outline)
             Shade(cr, leaves, 1.8, Ink(), 0.35);

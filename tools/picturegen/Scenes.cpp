@@ -119,7 +119,8 @@ Picture MenuScene(const std::map<std::string, const Picture*>& pictures)
     const Canvas& button = s.Get("menubuttonbg.tga");
     const int bw = button.Width(), bh = button.Height() / 5;
     for (int i = 0; i < 3; ++i)
-        s.Blit("menubuttonbg.tga", 0, (i == 1 ? 2 : 1) * bh, bw, bh, 770 - bw, (560 - 3 * bh) / 2 + i * (bh + 20));
+        s.Blit("menubuttonbg.tga", 0, (i == 1 ? 2 : 1) * bh, bw, bh, 770 - bw,
+               (560 - 3 * bh) / 2 + i * (bh + 20));
     return s.Take();
 }
 } // namespace

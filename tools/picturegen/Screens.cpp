@@ -25,7 +25,8 @@ void LedgeBody(Canvas& c, double x0, double x1, double surface, double bottom, u
     pts.push_back({x1 - 2, surface});
     pts.push_back({x1 - 1, surface + 10});
     for (double x = x1 - 6; x > x0 + 4; x -= 14)
-        pts.push_back({x, bottom - rng.Range(0, (bottom - surface) * 0.45) * (1 - std::fabs((x - (x0 + x1) / 2) / (x1 - x0)))});
+        pts.push_back({x, bottom - rng.Range(0, (bottom - surface) * 0.45) *
+                                       (1 - std::fabs((x - (x0 + x1) / 2) / (x1 - x0)))});
     pts.push_back({x0 + 2, surface + 12});
     PathPolygon(cr, pts);
     Shade(cr, Color::Hex(0x7a5334), 2.5, Ink(), 0.4);
@@ -39,7 +40,8 @@ void LedgeBody(Canvas& c, double x0, double x1, double surface, double bottom, u
     }
 }
 
-void GrassBlades(cairo_t* cr, double x0, double x1, double y, double height, uint32_t seed, const Color& color)
+void GrassBlades(cairo_t* cr, double x0, double x1, double y, double height, uint32_t seed,
+                 const Color& color)
 {
     Rng rng(seed);
     for (double x = x0; x < x1; x += rng.Range(2.5, 5))
@@ -86,7 +88,8 @@ Picture MakeLoadingAnim()
 {
     Picture pic = MakeStrip(
         "loadinganim.tga", 64, 70, 8, 36,
-        [](cairo_t* cr, int f) {
+        [](cairo_t* cr, int f)
+        {
             HeroPose p = PushPose(f, 36);
             p.scale = 0.58;
             p.floorY = 66;
@@ -103,15 +106,17 @@ void DistantJungle(cairo_t* cr, double w, double baseY, const Color& c, uint32_t
 {
     Rng rng(seed);
     for (int i = 0; i < count; ++i)
-        Palm(cr, {rng.Range(0, w), baseY + rng.Range(0, 20)}, rng.Range(60, 120), rng.Range(-0.25, 0.25), c, c, false);
+        Palm(cr, {rng.Range(0, w), baseY + rng.Range(0, 20)}, rng.Range(60, 120), rng.Range(-0.25, 0.25), c,
+             c, false);
 }
 
 Picture MakeLoadingBackground()
 {
     Picture pic("loadingbg.jpg", 800, 600);
     cairo_t* cr = pic.canvas.Cr();
-    VerticalGradient(cr, 0, 0, 800, 600,
-                     {Color::Hex(0x1c2a5a), Color::Hex(0x6a4a8a), Color::Hex(0xf08a4a), Color::Hex(0xffc070)});
+    VerticalGradient(
+        cr, 0, 0, 800, 600,
+        {Color::Hex(0x1c2a5a), Color::Hex(0x6a4a8a), Color::Hex(0xf08a4a), Color::Hex(0xffc070)});
     Stars(cr, 800, 180, 60, 81);
     SoftBlob(cr, {560, 330}, 120, Color::Hex(0xfff0b0, 0.9));
     PathCircle(cr, {560, 330}, 44);
@@ -254,7 +259,8 @@ Picture MakeVictoryBackground()
         const double x = t * 800;
         const double y = 150 + 50 * 4 * t * (1 - t) * 0.75;
         PathPolygon(cr, {{x - 12, y}, {x + 12, y}, {x, y + 24}});
-        const Color c[4] = {Color::Hex(0xd84a3a), Color::Hex(0xffd040), Color::Hex(0x3a7ad8), Color::Hex(0x5ab84a)};
+        const Color c[4] = {Color::Hex(0xd84a3a), Color::Hex(0xffd040), Color::Hex(0x3a7ad8),
+                            Color::Hex(0x5ab84a)};
         Shade(cr, c[i % 4], 1.5, Ink(), 0.3);
     }
     Ridge(cr, 800, 600, 560, 12, 80, Color::Hex(0x4a8a30), 115, false);

@@ -16,12 +16,18 @@ namespace
 void Cushion(cairo_t* cr, const World& w, double height, double width, double wear)
 {
     // A bundle of leaves, moss or fur on the floor; squashed lower and wider, spent and grey.
-    const Color fresh = w.number == 1 ? Color::Hex(0x8cc04a) : (w.number == 2 ? Color::Hex(0x7aa86a) : Color::Hex(0xc89a5a));
+    const Color fresh =
+        w.number == 1 ? Color::Hex(0x8cc04a) : (w.number == 2 ? Color::Hex(0x7aa86a) : Color::Hex(0xc89a5a));
     const Color c = fresh.Mix(Color::Hex(0x7a6a58), wear);
     const double top = 64 - height;
-    PathSmoothClosed(cr, {{32 - width, 63}, {32 - width * 0.9, top + height * 0.4}, {32 - width * 0.5, top},
-                          {32, top + height * 0.12}, {32 + width * 0.5, top}, {32 + width * 0.9, top + height * 0.4},
-                          {32 + width, 63}},
+    PathSmoothClosed(cr,
+                     {{32 - width, 63},
+                      {32 - width * 0.9, top + height * 0.4},
+                      {32 - width * 0.5, top},
+                      {32, top + height * 0.12},
+                      {32 + width * 0.5, top},
+                      {32 + width * 0.9, top + height * 0.4},
+                      {32 + width, 63}},
                      0.7);
     Shade(cr, c, 2.2, Ink(), 0.5);
     Rng rng(5);
@@ -104,7 +110,8 @@ void Torch(cairo_t* cr, const World& w)
 void GeyserVent(cairo_t* cr, const World& w)
 {
     // A crater of wet rock on the floor; the vent opens at the bottom around column 34.
-    PathSmoothClosed(cr, {{4, 64}, {10, 52}, {22, 44}, {30, 48}, {38, 48}, {48, 42}, {58, 52}, {62, 64}}, 0.7);
+    PathSmoothClosed(cr, {{4, 64}, {10, 52}, {22, 44}, {30, 48}, {38, 48}, {48, 42}, {58, 52}, {62, 64}},
+                     0.7);
     Shade(cr, w.rock.Lighter(0.1), 2.2, Ink(), 0.5);
     PathEllipse(cr, {34, 60}, 10, 4, 0);
     Fill(cr, Color::Hex(0x10141a));
@@ -143,8 +150,10 @@ void MarkerFrame(cairo_t* cr, const char* label)
 
 void MiniDino(cairo_t* cr)
 {
-    PathSmoothClosed(cr, {{8, 36}, {22, 24}, {38, 26}, {46, 14}, {58, 16}, {58, 22}, {48, 26}, {44, 38}, {34, 44}, {18, 42}},
-                     0.6);
+    PathSmoothClosed(
+        cr,
+        {{8, 36}, {22, 24}, {38, 26}, {46, 14}, {58, 16}, {58, 22}, {48, 26}, {44, 38}, {34, 44}, {18, 42}},
+        0.6);
     Shade(cr, Color::Hex(0x5e9c3c), 1.6, Ink(), 0.4);
     PathCircle(cr, {51, 18}, 1.4);
     Fill(cr, Ink());
@@ -161,89 +170,93 @@ bool DrawMechanism(const TileSpot& t, const std::string& role)
 {
     const World& w = t.world;
     bool known = true;
-    InTile(t, [&](cairo_t* cr) {
-        if (role == "cushion-ready")
-            Cushion(cr, w, 26, 24, 0);
-        else if (role == "cushion-squashed")
-            Cushion(cr, w, 13, 28, 0.25);
-        else if (role == "cushion-spent")
-            Cushion(cr, w, 7, 29, 0.85);
-        else if (role == "switch-off")
-            Switch(cr, w, false);
-        else if (role == "switch-on")
-            Switch(cr, w, true);
-        else if (role == "lamp")
-            Lamp(cr, w);
-        else if (role == "fire")
-            Torch(cr, w);
-        else if (role == "geyser")
-            GeyserVent(cr, w);
-        else if (role == "mark-hero")
-        {
-            MarkerFrame(cr, "HERO");
-            DrawHeroHead(cr, {30, 26}, 1.1, 0, 0.6, 1);
-        }
-        else if (role == "mark-dino")
-        {
-            MarkerFrame(cr, "DINO");
-            MiniDino(cr);
-        }
-        else if (role.rfind("mark-fruit", 0) == 0)
-        {
-            MarkerFrame(cr, ("FRUIT " + role.substr(10)).c_str());
-            cairo_save(cr);
-            cairo_translate(cr, 12, 4);
-            cairo_scale(cr, 0.62, 0.62);
-            DrawFruit(cr, role.back() - '0', 0, 0);
-            cairo_restore(cr);
-        }
-        else if (role == "mark-spider")
-        {
-            MarkerFrame(cr, "SPIDER");
-            cairo_move_to(cr, 32, 4);
-            cairo_line_to(cr, 32, 22);
-            Stroke(cr, Ink(), 1);
-            for (int s = -1; s <= 1; s += 2)
-                for (int k = 0; k < 4; ++k)
-                {
-                    cairo_move_to(cr, 32, 30);
-                    cairo_line_to(cr, 32 + s * 10, 22 + k * 4);
-                    cairo_line_to(cr, 32 + s * 16, 30 + k * 4);
-                }
-            Stroke(cr, Ink(), 1.8);
-            PathEllipse(cr, {32, 28}, 6, 8, 0);
-            Shade(cr, Color::Hex(0x3a2a4a), 1.4, Ink(), 0.4);
-        }
-        else if (role == "mark-wheel")
-        {
-            MarkerFrame(cr, "WHEEL");
-            DrawWheel(cr, {32, 28}, 18, 1);
-        }
-        else if (role == "mark-plant-right" || role == "mark-plant-left")
-        {
-            const bool right = role == "mark-plant-right";
-            MarkerFrame(cr, right ? "PLANT >" : "< PLANT");
-            cairo_move_to(cr, 32, 48);
-            cairo_curve_to(cr, 34, 36, 30, 30, 32, 22);
-            Stroke(cr, Color::Hex(0x4f8f2e), 3);
-            PathEllipse(cr, {32, 18}, 9, 7, 0);
-            Shade(cr, Color::Hex(0x6aa83a), 1.6, Ink(), 0.4);
-            PathPolygon(cr, {{32.0 + (right ? 4 : -4), 18}, {32.0 + (right ? 14 : -14), 12}, {32.0 + (right ? 14 : -14), 24}});
-            Fill(cr, Color::Hex(0x7a1024));
-        }
-        else if (role == "mark-acid")
-        {
-            MarkerFrame(cr, "ACID");
-            cairo_rectangle(cr, 6, 6, 52, 4);
-            Fill(cr, Color::Hex(0x9be22c));
-            cairo_move_to(cr, 32, 10);
-            cairo_curve_to(cr, 40, 26, 42, 34, 32, 40);
-            cairo_curve_to(cr, 22, 34, 24, 26, 32, 10);
-            Shade(cr, Color::Hex(0x9be22c), 1.4, Color::Hex(0x1f3a08), 0.4);
-        }
-        else
-            known = false;
-    });
+    InTile(t,
+           [&](cairo_t* cr)
+           {
+               if (role == "cushion-ready")
+                   Cushion(cr, w, 26, 24, 0);
+               else if (role == "cushion-squashed")
+                   Cushion(cr, w, 13, 28, 0.25);
+               else if (role == "cushion-spent")
+                   Cushion(cr, w, 7, 29, 0.85);
+               else if (role == "switch-off")
+                   Switch(cr, w, false);
+               else if (role == "switch-on")
+                   Switch(cr, w, true);
+               else if (role == "lamp")
+                   Lamp(cr, w);
+               else if (role == "fire")
+                   Torch(cr, w);
+               else if (role == "geyser")
+                   GeyserVent(cr, w);
+               else if (role == "mark-hero")
+               {
+                   MarkerFrame(cr, "HERO");
+                   DrawHeroHead(cr, {30, 26}, 1.1, 0, 0.6, 1);
+               }
+               else if (role == "mark-dino")
+               {
+                   MarkerFrame(cr, "DINO");
+                   MiniDino(cr);
+               }
+               else if (role.rfind("mark-fruit", 0) == 0)
+               {
+                   MarkerFrame(cr, ("FRUIT " + role.substr(10)).c_str());
+                   cairo_save(cr);
+                   cairo_translate(cr, 12, 4);
+                   cairo_scale(cr, 0.62, 0.62);
+                   DrawFruit(cr, role.back() - '0', 0, 0);
+                   cairo_restore(cr);
+               }
+               else if (role == "mark-spider")
+               {
+                   MarkerFrame(cr, "SPIDER");
+                   cairo_move_to(cr, 32, 4);
+                   cairo_line_to(cr, 32, 22);
+                   Stroke(cr, Ink(), 1);
+                   for (int s = -1; s <= 1; s += 2)
+                       for (int k = 0; k < 4; ++k)
+                       {
+                           cairo_move_to(cr, 32, 30);
+                           cairo_line_to(cr, 32 + s * 10, 22 + k * 4);
+                           cairo_line_to(cr, 32 + s * 16, 30 + k * 4);
+                       }
+                   Stroke(cr, Ink(), 1.8);
+                   PathEllipse(cr, {32, 28}, 6, 8, 0);
+                   Shade(cr, Color::Hex(0x3a2a4a), 1.4, Ink(), 0.4);
+               }
+               else if (role == "mark-wheel")
+               {
+                   MarkerFrame(cr, "WHEEL");
+                   DrawWheel(cr, {32, 28}, 18, 1);
+               }
+               else if (role == "mark-plant-right" || role == "mark-plant-left")
+               {
+                   const bool right = role == "mark-plant-right";
+                   MarkerFrame(cr, right ? "PLANT >" : "< PLANT");
+                   cairo_move_to(cr, 32, 48);
+                   cairo_curve_to(cr, 34, 36, 30, 30, 32, 22);
+                   Stroke(cr, Color::Hex(0x4f8f2e), 3);
+                   PathEllipse(cr, {32, 18}, 9, 7, 0);
+                   Shade(cr, Color::Hex(0x6aa83a), 1.6, Ink(), 0.4);
+                   PathPolygon(cr, {{32.0 + (right ? 4 : -4), 18},
+                                    {32.0 + (right ? 14 : -14), 12},
+                                    {32.0 + (right ? 14 : -14), 24}});
+                   Fill(cr, Color::Hex(0x7a1024));
+               }
+               else if (role == "mark-acid")
+               {
+                   MarkerFrame(cr, "ACID");
+                   cairo_rectangle(cr, 6, 6, 52, 4);
+                   Fill(cr, Color::Hex(0x9be22c));
+                   cairo_move_to(cr, 32, 10);
+                   cairo_curve_to(cr, 40, 26, 42, 34, 32, 40);
+                   cairo_curve_to(cr, 22, 34, 24, 26, 32, 10);
+                   Shade(cr, Color::Hex(0x9be22c), 1.4, Color::Hex(0x1f3a08), 0.4);
+               }
+               else
+                   known = false;
+           });
     return known;
 }
 

@@ -38,11 +38,13 @@ std::map<int, std::vector<Entry>> ReadCatalogue(const std::string& path)
         std::string worlds;
         Entry e;
         if (!(fields >> code >> worlds >> e.role) || code < 0 || code > 127)
-            throw std::runtime_error("tile catalogue line " + std::to_string(number) + " is not 'code worlds role use'");
+            throw std::runtime_error("tile catalogue line " + std::to_string(number) +
+                                     " is not 'code worlds role use'");
         for (char c : worlds)
         {
             if (c < '1' || c > '3')
-                throw std::runtime_error("tile catalogue line " + std::to_string(number) + ": worlds are 1, 2 or 3");
+                throw std::runtime_error("tile catalogue line " + std::to_string(number) +
+                                         ": worlds are 1, 2 or 3");
             e.worlds[c - '0'] = true;
         }
         codes[code].push_back(e);
@@ -65,9 +67,11 @@ std::string BaseRole(const std::string& role, int& variant)
 
 bool DrawGround(const TileSpot& t, const std::string& role)
 {
-    static const std::map<std::string, SlabShape> kShapes = [] {
+    static const std::map<std::string, SlabShape> kShapes = []
+    {
         std::map<std::string, SlabShape> m;
-        auto add = [&](const char* name, bool top, bool bottom, bool left, bool right) {
+        auto add = [&](const char* name, bool top, bool bottom, bool left, bool right)
+        {
             SlabShape s;
             s.top = top, s.bottom = bottom, s.left = left, s.right = right;
             m[name] = s;
@@ -137,7 +141,8 @@ Picture MakeTileSet(int world, const std::map<int, std::vector<Entry>>& codes)
                     entry = &e;
                 }
         if (!entry)
-            throw std::runtime_error("tile " + std::to_string(code) + " has no role in world " + std::to_string(world));
+            throw std::runtime_error("tile " + std::to_string(code) + " has no role in world " +
+                                     std::to_string(world));
         const int x = (code % 8) * 64, y = (code / 8) * 64;
         pic.regions.push_back({std::to_string(code), x, y, x + 64, y + 64});
         if (entry->role == "cabin")
@@ -156,10 +161,11 @@ Picture MakeTileSet(int world, const std::map<int, std::vector<Entry>>& codes)
         const std::string role = BaseRole(entry->role, variant);
         const TileSpot spot{pic.canvas, x, y, look, Hash(code, world, 4242), variant};
         const bool drawn = DrawGround(spot, role) || DrawBack(spot, role) ||
-                           (IsMasonry(role) && (DrawMasonry(spot, entry->role), true)) || DrawProp(spot, role) ||
-                           DrawMechanism(spot, role);
+                           (IsMasonry(role) && (DrawMasonry(spot, entry->role), true)) ||
+                           DrawProp(spot, role) || DrawMechanism(spot, role);
         if (!drawn)
-            throw std::runtime_error("tile " + std::to_string(code) + ": no drawing for the role " + entry->role);
+            throw std::runtime_error("tile " + std::to_string(code) + ": no drawing for the role " +
+                                     entry->role);
     }
     return pic;
 }
