@@ -2,6 +2,7 @@
 #include "Catalog.h"
 
 #include "Effects.h"
+#include "Music.h"
 
 namespace soundgen
 {
@@ -17,6 +18,14 @@ SoundSpec Effect(const char* name, std::function<Mono(Rng&)> make, double second
     return s;
 }
 
+SoundSpec Piece(const char* name, std::function<Song()> make, double seconds)
+{
+    SoundSpec s;
+    s.name = name;
+    s.music = std::move(make);
+    s.seconds = seconds;
+    return s;
+}
 } // namespace
 
 const std::vector<SoundSpec>& Catalog()
@@ -48,6 +57,11 @@ const std::vector<SoundSpec>& Catalog()
         Effect("oeuf.wav", PlantSpit, 0.22),
         Effect("rusty.ogg", RustyWinch, 1.6),
         Effect("dino.ogg", DinoCharge, 2.4),
+        Piece("title.ogg", TitleMusic, 86.0),
+        Piece("music1.ogg", JungleMusic, 125.0),
+        Piece("music2.ogg", CavesMusic, 101.0),
+        Piece("music3.ogg", VolcanoMusic, 104.0),
+        Piece("gameover.ogg", GameOverMusic, 22.0),
     };
     return catalog;
 }
