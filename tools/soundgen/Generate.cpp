@@ -3,7 +3,9 @@
 #include "Catalog.h"
 
 #include "Encode.h"
+#include "Filters.h"
 #include "Loudness.h"
+#include "Space.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,18 +29,22 @@ double PeakDb(const Stereo& s)
     return Measure(s).peakDb;
 }
 
-// How much the limiter took off: the largest drop of the level at any sample.
-double LimitedDb(const Stereo& before, const Stereo& after)
+// Nothing below 20 Hz is heard, but it eats headroom and pushes speakers: take it out. A loop is
+// filtered around its seam so the filter's state at the start follows from the end.
+void RemoveRumble(Stereo& sound, bool loops)
 {
-    double worst = 0.0;
-    for (size_t i = 0; i < before.Frames(); ++i)
+    auto filter = [](const Stereo& in)
     {
-        double a = std::max(std::fabs(before.left[i]), std::fabs(before.right[i]));
-        double b = std::max(std::fabs(after.left[i]), std::fabs(after.right[i]));
-        if (a > 1e-3)
-            worst = std::max(worst, GainToDb(a) - GainToDb(std::max(b, 1e-9)));
-    }
-    return worst;
+        Stereo out = in;
+        for (Mono* ch : {&out.left, &out.right})
+        {
+            Biquad highPass(Biquad::Type::HighPass, 20.0, 0.707);
+            for (float& s : *ch)
+                s = highPass.Process(s);
+        }
+        return out;
+    };
+    sound = loops ? AroundTheLoop(sound, filter) : filter(sound);
 }
 
 Stereo Decode(const Bytes& bytes, bool music)
@@ -86,6 +92,7 @@ bool GenerateFile(const SoundSpec& spec, const std::string& outDir, FileReport& 
         sound = FromMono(spec.effect(rng));
     }
 
+    RemoveRumble(sound, loops);
     double loudness = music ? IntegratedLoudness(sound) : MaxShortLoudness(sound, kEffectWindow);
     double target = (music ? kMusicLoudness : kEffectLoudness) + spec.trimDb;
     double gainDb = target - loudness;
@@ -102,9 +109,7 @@ bool GenerateFile(const SoundSpec& spec, const std::string& outDir, FileReport& 
     {
         Stereo mastered = sound;
         ApplyGain(mastered, DbToGain(gainDb));
-        Stereo before = mastered;
-        Limit(mastered, DbToGain(ceilingDb), loops);
-        limited = LimitedDb(before, mastered);
+        limited = Limit(mastered, DbToGain(ceilingDb), loops);
         if (EndsWith(spec.name, ".wav"))
         {
             bytes = EncodeWav16({&mastered.left});

@@ -90,11 +90,11 @@ Levels Measure(const Stereo& sound)
     return levels;
 }
 
-void Limit(Stereo& sound, double ceiling, bool circular)
+double Limit(Stereo& sound, double ceiling, bool circular)
 {
     size_t n = sound.Frames();
     if (n == 0)
-        return;
+        return 0.0;
     const size_t look = Samples(0.003);
     const double release = 1.0 - std::exp(-1.0 / (0.08 * kSampleRate));
     auto wrap = [&](long i) { return size_t((i % long(n) + long(n)) % long(n)); };
@@ -136,7 +136,7 @@ void Limit(Stereo& sound, double ceiling, bool circular)
         for (size_t i = 0; i < std::min(n, look); ++i)
             smooth[i] = std::min(smooth[i], m[i]);
     // Slow release; a loop goes round twice so the gain at its start follows from its end.
-    double gain = 1.0;
+    double gain = 1.0, lowest = 1.0;
     int passes = circular ? 2 : 1;
     for (int pass = 0; pass < passes; ++pass)
         for (size_t i = 0; i < n; ++i)
@@ -144,10 +144,12 @@ void Limit(Stereo& sound, double ceiling, bool circular)
             gain = std::min(smooth[i], gain + (1.0 - gain) * release);
             if (pass == passes - 1)
             {
+                lowest = std::min(lowest, gain);
                 sound.left[i] = float(sound.left[i] * gain);
                 sound.right[i] = float(sound.right[i] * gain);
             }
         }
+    return std::max(0.0, -GainToDb(lowest));
 }
 
 void ApplyGain(Stereo& sound, double gain)

@@ -21,8 +21,9 @@ struct Levels
 Levels Measure(const Stereo& sound);
 
 // Brings every peak under `ceiling` (linear) with a few milliseconds of look-ahead; `circular`
-// treats the sound as a loop so the gain is continuous across the seam.
-void Limit(Stereo& sound, double ceiling, bool circular);
+// treats the sound as a loop so the gain is continuous across the seam. Returns the most gain it
+// took off, in dB.
+double Limit(Stereo& sound, double ceiling, bool circular);
 void ApplyGain(Stereo& sound, double gain);
 Stereo FromMono(const Mono& mono);
 } // namespace soundgen

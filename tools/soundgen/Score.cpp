@@ -245,7 +245,10 @@ Stereo RenderSong(const Song& song, uint64_t seed)
     {
         const Track& track = song.tracks[ti];
         Rng rng(seed * 1000003u + ti * 7919u + 1u);
-        Mono bus(frames, 0.0f);
+        // Constant-power pan.
+        double angle = (std::clamp(double(track.pan), -1.0, 1.0) + 1.0) * kPi / 4.0;
+        float gl = float(std::cos(angle) * std::sqrt(2.0)) * track.gain;
+        float gr = float(std::sin(angle) * std::sqrt(2.0)) * track.gain;
         for (const ScoreNote& note : track.notes)
         {
             double beat = note.beat;
@@ -259,24 +262,22 @@ Stereo RenderSong(const Song& song, uint64_t seed)
             NoteEvent ev{MidiToHz(note.pitch), note.beats * spb, vel};
             Mono sound = track.instrument(ev, rng);
             long offset = std::lround(start * kSampleRate);
-            if (song.loops)
-                MixWrapped(bus, sound, size_t((offset % long(period) + long(period)) % long(period)),
-                           track.gain);
-            else
-                MixInto(bus, sound, size_t(std::max(0L, offset)), track.gain);
-        }
-        // Constant-power pan.
-        double angle = (std::clamp(double(track.pan), -1.0, 1.0) + 1.0) * kPi / 4.0;
-        float gl = float(std::cos(angle) * std::sqrt(2.0)), gr = float(std::sin(angle) * std::sqrt(2.0));
-        for (size_t i = 0; i < frames; ++i)
-        {
-            float l = bus[i] * gl, r = bus[i] * gr;
-            dry.left[i] += l;
-            dry.right[i] += r;
-            reverbBus.left[i] += l * track.reverbSend;
-            reverbBus.right[i] += r * track.reverbSend;
-            delayBus.left[i] += l * track.delaySend;
-            delayBus.right[i] += r * track.delaySend;
+            auto place = [&](Mono& bus, float gain)
+            {
+                if (gain == 0.0f)
+                    return;
+                if (song.loops)
+                    MixWrapped(bus, sound, size_t((offset % long(period) + long(period)) % long(period)),
+                               gain);
+                else
+                    MixInto(bus, sound, size_t(std::max(0L, offset)), gain);
+            };
+            place(dry.left, gl);
+            place(dry.right, gr);
+            place(reverbBus.left, gl * track.reverbSend);
+            place(reverbBus.right, gr * track.reverbSend);
+            place(delayBus.left, gl * track.delaySend);
+            place(delayBus.right, gr * track.delaySend);
         }
     }
     auto reverb = [&](const Stereo& in) { return Reverb(in, song.reverb); };

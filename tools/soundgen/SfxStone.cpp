@@ -36,7 +36,7 @@ Mono WheelRolls(Rng& rng)
     for (float& s : rumble)
         s = low.Process(float(rng.Bipolar()));
     // The wheel's modes, rung by the rumble: what makes it stone and not hiss.
-    const Mode modes[4] = {{96, 0, 1.0}, {171, 0, 0.8}, {287, 0, 0.5}, {455, 0, 0.3}};
+    const Mode modes[4] = {{96, 0, 0.6}, {171, 0, 0.8}, {287, 0, 0.6}, {455, 0, 0.35}};
     for (const Mode& m : modes)
     {
         Biquad ring(Biquad::Type::BandPass, m.freq, 14.0);
@@ -45,19 +45,20 @@ Mono WheelRolls(Rng& rng)
     }
     for (size_t i = 0; i < out.size(); ++i)
         out[i] += 0.35f * rumble[i];
-    // Flat spots on the rim come round about eight times a second.
-    for (double at = 0.03; at < kSeconds - 0.05; at += 0.125 + rng.Range(-0.01, 0.01))
-    {
-        Thump(out, at, 120.0, 70.0, 0.01, 0.03, 0.55f);
-        Strike(out, at, {{230, 0.02, 0.5}, {520, 0.012, 0.3}}, 0.35f, rng, 0.2);
-    }
-    Scatter(out, rng, 30, 0.0, kSeconds, 1200.0, 5000.0, 0.003, 0.12f);
-    // Slow swell of the grinding so it breathes instead of droning.
+    // The grinding presses hardest as each flat spot on the rim comes round, eight times a second.
+    constexpr double kTurn = 0.125;
     for (size_t i = 0; i < out.size(); ++i)
     {
         double t = double(i) / kSampleRate;
-        out[i] *= float(0.85 + 0.15 * std::sin(kTwoPi * t / kSeconds * 2.0));
+        double spot = std::fmod(t + 0.03, kTurn) / kTurn;
+        out[i] *= float(0.55 + 0.45 * Decay(spot, 0.25));
     }
+    for (double at = kTurn - 0.03; at < kSeconds - 0.05; at += kTurn + rng.Range(-0.006, 0.006))
+    {
+        Thump(out, at, 130.0, 70.0, 0.01, 0.035, 0.9f);
+        Strike(out, at, {{230, 0.02, 0.5}, {520, 0.012, 0.3}}, 0.45f, rng, 0.2);
+    }
+    Scatter(out, rng, 30, 0.0, kSeconds, 1200.0, 5000.0, 0.003, 0.1f);
     FadeEdges(out, 0.012, 0.02);
     return out;
 }

@@ -4,6 +4,8 @@
 
 #include "Dsp.h"
 
+#include <algorithm>
+
 namespace soundgen
 {
 struct ReverbParams
@@ -26,24 +28,24 @@ struct DelayParams
 Stereo Reverb(const Stereo& in, const ReverbParams& params);
 Stereo Delay(const Stereo& in, const DelayParams& params);
 
-// Runs an effect over two copies of a loop and keeps the second: the result is what the effect
-// sounds like while the loop repeats forever, seam included.
-template <typename Effect> Stereo AroundTheLoop(const Stereo& loop, Effect effect)
+// Runs an effect over a loop preceded by its own last `preRoll` seconds and keeps the loop: the
+// result is what the effect sounds like while the loop repeats forever, seam included. The pre-roll
+// must outlast the effect's tail (a long reverb falls by 60 dB in under ten seconds).
+template <typename Effect> Stereo AroundTheLoop(const Stereo& loop, Effect effect, double preRoll = 12.0)
 {
     size_t n = loop.Frames();
-    Stereo twice(n * 2);
-    for (size_t i = 0; i < n; ++i)
+    size_t pre = std::min(n, Samples(preRoll));
+    Stereo in(pre + n);
+    for (size_t i = 0; i < pre + n; ++i)
     {
-        twice.left[i] = twice.left[i + n] = loop.left[i];
-        twice.right[i] = twice.right[i + n] = loop.right[i];
+        size_t from = (i + n - pre) % n;
+        in.left[i] = loop.left[from];
+        in.right[i] = loop.right[from];
     }
-    Stereo wet = effect(twice);
+    Stereo wet = effect(in);
     Stereo out(n);
-    for (size_t i = 0; i < n; ++i)
-    {
-        out.left[i] = wet.left[i + n];
-        out.right[i] = wet.right[i + n];
-    }
+    std::copy(wet.left.begin() + long(pre), wet.left.end(), out.left.begin());
+    std::copy(wet.right.begin() + long(pre), wet.right.end(), out.right.begin());
     return out;
 }
 
