@@ -18,6 +18,13 @@ SoundSpec Effect(const char* name, std::function<Mono(Rng&)> make, double second
     return s;
 }
 
+// An effect that repeats back to back: mastered around its seam like a looping piece.
+SoundSpec Looping(SoundSpec s)
+{
+    s.loops = true;
+    return s;
+}
+
 SoundSpec Piece(const char* name, std::function<Song()> make, double seconds)
 {
     SoundSpec s;
@@ -55,7 +62,7 @@ const std::vector<SoundSpec>& Catalog()
         Effect("death.ogg", HeroDeath, 2.6),
         Effect("rockbreak.ogg", RockBreaks, 1.3),
         Effect("oeuf.wav", PlantSpit, 0.22),
-        Effect("rusty.ogg", RustyWinch, 1.6),
+        Looping(Effect("rusty.ogg", RustyWinch, 1.6)),
         Effect("dino.ogg", DinoCharge, 2.4),
         Piece("title.ogg", TitleMusic, 86.0),
         Piece("music1.ogg", JungleMusic, 125.0),

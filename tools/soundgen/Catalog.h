@@ -17,6 +17,7 @@ struct SoundSpec
     std::function<Song()> music;      // set for music (stereo)
     double trimDb = 0.0;              // offset from the common loudness target
     double seconds = 0.0;             // rough length, to start the longest jobs first
+    bool loops = false;               // an effect played back to back (music says so in its Song)
 
     bool IsMusic() const { return bool(music); }
     std::string RelativePath() const { return IsMusic() ? name : "sfx/" + name; }

@@ -78,7 +78,7 @@ uint64_t SoundSpec::Seed() const
 bool GenerateFile(const SoundSpec& spec, const std::string& outDir, FileReport& report, std::string& error)
 {
     bool music = spec.IsMusic();
-    bool loops = false;
+    bool loops = spec.loops;
     Stereo sound;
     if (music)
     {

@@ -51,7 +51,7 @@ Song VolcanoMusic()
         ForEachChord(start, 4, bars,
                      [&](double b, double beats, const std::string& chord)
                      {
-                         bass.Bass(b, chord, 28, "R:0.5> R:0.5 O:0.5 R:0.5 R:0.5> F:0.5 R:0.5 O:0.5");
+                         bass.Bass(b, chord, 33, "R:0.5> R:0.5 O:0.5 R:0.5 R:0.5> F:0.5 R:0.5 O:0.5");
                          if (stabs)
                              for (double at : {0.0, 0.75, 1.5, 2.5, 3.0})
                                  brass.Chord(b + at, 0.25, chord, 59, at == 0.0 ? 0.8f : 0.6f);
@@ -107,7 +107,7 @@ Song VolcanoMusic()
     {
         taiko.Pattern(b + bar * 4.0, "x..x..x.x..x.x..", 0.25, 40.0, 0.85f);
         tom.Pattern(b + bar * 4.0, bar == 3 ? "x.x.x.x.xxxxxxxx" : "......x.......x.", 0.25, 50.0, 0.6f);
-        bass.Bass(b + bar * 4.0, "Em", 28, "R:3 R:0.5 F:0.5");
+        bass.Bass(b + bar * 4.0, "Em", 33, "R:3 R:0.5 F:0.5");
     }
     b += 16.0;
     // Dread: the flat second

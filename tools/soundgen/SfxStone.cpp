@@ -163,6 +163,23 @@ Mono RustyWinch(Rng& rng)
                     out[i] += float(m.amp * 10.0 * y);
             }
     }
+    // Under it all the gears grind on without a break, so back-to-back plays never fall silent.
+    Biquad gearTone(Biquad::Type::BandPass, 180.0, 2.0);
+    Mono grit(n);
+    for (float& s : grit)
+        s = float(rng.Bipolar());
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 0; i < n; ++i)
+        {
+            float y = gearTone.Process(grit[i]);
+            if (pass == 1)
+            {
+                // Teeth meshing: 30 a second, a whole number of them per turn so the seam matches.
+                double t = double(i) / kSampleRate;
+                double teeth = 0.6 + 0.4 * std::sin(kTwoPi * 48.0 * t / kSeconds);
+                out[i] += float(0.35 * y * teeth);
+            }
+        }
     for (size_t i = 0; i < n; ++i)
         out[i] += clicks[i];
     Saturate(out, 0.4);
