@@ -200,7 +200,7 @@ Mono SingVoice(const VoiceParams& p, double seconds, Rng& rng)
     size_t total = Samples(seconds);
     Mono out(total, 0.0f);
     Biquad formants[3];
-    const double gains[3] = {1.0, 0.55, 0.25};
+    const double gains[3] = {1.0, 0.9, 0.6}; // the upper formants carry the vowel
     double phase = 0.0, subPhase = 0.0, jitter = 0.0, prevPulse = 0.0;
     OnePole roughness, tilt;
     roughness.SetLowPass(60.0);
