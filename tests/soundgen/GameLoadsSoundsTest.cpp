@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -24,15 +22,6 @@ const char* const kEffects[] = {
     "death.ogg",    "rockbreak.ogg",   "oeuf.wav",     "rusty.ogg",    "dino.ogg",
 };
 const char* const kMusic[] = {"title.ogg", "music1.ogg", "music2.ogg", "music3.ogg", "gameover.ogg"};
-
-std::string Build()
-{
-    if (std::getenv("GRAVOLITH_BUILD_DIR"))
-        return BuildFolder();
-    std::error_code ec;
-    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? BuildFolder() : self.parent_path().parent_path().string();
-}
 
 struct Pulled
 {
@@ -67,7 +56,7 @@ protected:
     {
         platform::SetAudioOutput(platform::AudioOutput::Pull, 44100);
         m_previous = std::filesystem::current_path();
-        std::filesystem::current_path(Build());
+        std::filesystem::current_path(BuildFolder());
     }
     void TearDown() override
     {

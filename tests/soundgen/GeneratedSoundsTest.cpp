@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <numeric>
@@ -32,16 +31,6 @@ std::vector<unsigned char> ReadBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The build folder: from ctest's environment, else the folder above this test program's.
-std::string Build()
-{
-    if (std::getenv("GRAVOLITH_BUILD_DIR"))
-        return BuildFolder();
-    std::error_code ec;
-    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? BuildFolder() : self.parent_path().parent_path().string();
 }
 
 uint32_t Le32(const unsigned char* p)
@@ -184,7 +173,7 @@ TEST(GeneratedSounds, EveryFileHasItsFormatLengthAndLevel)
         SCOPED_TRACE(e.path);
         Pcm pcm;
         std::string why;
-        ASSERT_TRUE(Load(Build() + "/data/" + e.path, pcm, why)) << why;
+        ASSERT_TRUE(Load(BuildFolder() + "/data/" + e.path, pcm, why)) << why;
         EXPECT_EQ(pcm.channels, e.channels);
         EXPECT_EQ(pcm.rate, 44100);
         EXPECT_GE(pcm.Seconds(), e.minSeconds);
@@ -203,7 +192,7 @@ TEST(GeneratedSounds, LoopsJoinWithoutAClick)
         SCOPED_TRACE(e.path);
         Pcm pcm;
         std::string why;
-        ASSERT_TRUE(Load(Build() + "/data/" + e.path, pcm, why)) << why;
+        ASSERT_TRUE(Load(BuildFolder() + "/data/" + e.path, pcm, why)) << why;
         size_t n = pcm.Frames(), ch = size_t(pcm.channels);
         // The step from the last sample to the first must be no bigger than the steps around it.
         for (size_t c = 0; c < ch; ++c)
@@ -240,7 +229,7 @@ TEST(GeneratedSounds, EffectsAreAboutEquallyLoudAndMusicSitsUnderThem)
     {
         Pcm pcm;
         std::string why;
-        ASSERT_TRUE(Load(Build() + "/data/" + e.path, pcm, why)) << e.path << ": " << why;
+        ASSERT_TRUE(Load(BuildFolder() + "/data/" + e.path, pcm, why)) << e.path << ": " << why;
         if (IsMusic(e))
         {
             if (e.loops)
@@ -262,7 +251,7 @@ TEST(GeneratedSounds, EffectsAreAboutEquallyLoudAndMusicSitsUnderThem)
 
 std::string Generator()
 {
-    return Build() + "/tools/soundgen/soundgen";
+    return BuildFolder() + "/tools/soundgen/soundgen";
 }
 
 TEST(SoundGenerator, MakesTheSameBytesEveryTime)
@@ -281,7 +270,7 @@ TEST(SoundGenerator, MakesTheSameBytesEveryTime)
         std::vector<unsigned char> first = ReadBytes(a.Path() + "/" + rel);
         ASSERT_FALSE(first.empty()) << rel;
         EXPECT_EQ(first, ReadBytes(b.Path() + "/" + rel)) << rel << " differs between two runs";
-        EXPECT_EQ(first, ReadBytes(Build() + "/data/" + rel)) << rel << " differs from the build's";
+        EXPECT_EQ(first, ReadBytes(BuildFolder() + "/data/" + rel)) << rel << " differs from the build's";
     }
 }
 
