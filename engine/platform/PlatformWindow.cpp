@@ -21,7 +21,10 @@ std::unique_ptr<PlatformWindow> PlatformWindow::Create(const WindowOptions& opti
     // Closing the window is the game's decision (it sees WM_CLOSE), not SDL's.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    // Video stays up for the rest of the run once a window was made: the probe window and the
+    // display follow each other, and reconnecting to the window system each time is slow and
+    // can be refused.
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return nullptr;
     std::unique_ptr<PlatformWindow> window(new PlatformWindow());
     window->m_frameWidth = options.frameWidth;
@@ -79,7 +82,6 @@ PlatformWindow::~PlatformWindow()
     }
     if (m_window)
         SDL_DestroyWindow(m_window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void* PlatformWindow::GetNativeHandle() const
