@@ -1,7 +1,7 @@
-// KImage: choosing the codec by name, reading through KFile and writing files.
+// KImage: choosing the codec by name, and writing files. Reading through KFile is in KImageFile.cpp,
+// so the codecs build on their own for fuzzing.
 #include "engine/KImage.h"
 
-#include "engine/KFile.h"
 #include "engine/KImageCodecs.h"
 
 #include <cctype>
@@ -81,26 +81,6 @@ bool KImage::Decode(const uint8_t* data, size_t size, int32_t format)
     if (m_hasAlpha)
         m_bitsPerPixel = 32;
     return true;
-}
-
-bool KImage::LoadFile(const char* name)
-{
-    Clear();
-    const int32_t format = FormatFromName(name);
-    if (format == kImageUnknown)
-        return false;
-    KFile file;
-    if (file.Open(name, kFileModeRead) != kFileOk)
-        return false;
-    int32_t length = 0;
-    if (file.Seek(2, 0) != kFileOk || file.Tell(&length) != kFileOk || length <= 0 ||
-        file.Seek(0, 0) != kFileOk)
-        return false;
-    std::vector<uint8_t> bytes(static_cast<size_t>(length));
-    if (file.Read(bytes.data(), uint32_t(length)) != kFileOk)
-        return false;
-    file.Close();
-    return Decode(bytes.data(), bytes.size(), format);
 }
 
 bool KImage::Encode(int32_t format, std::vector<uint8_t>& out) const
