@@ -7,13 +7,6 @@
 
 #include <new>
 
-// The software back end provides its two factories in its own headers.
-#if __has_include("engine/dx/KWindowDX.h") && __has_include("engine/dx/KGraphicD3D.h")
-#include "engine/dx/KGraphicD3D.h"
-#include "engine/dx/KWindowDX.h"
-#define GRAVOLITH_HAS_SOFTWARE_RENDERER 1
-#endif
-
 namespace
 {
 bool g_openGLChosen = false;
@@ -23,24 +16,16 @@ std::unique_ptr<KWindow> CreateDisplay(bool useOpenGL)
 {
     g_openGLChosen = useOpenGL;
     InitClock();
-    if (useOpenGL)
-        return std::unique_ptr<KWindow>(new (std::nothrow) KWindowGL(false));
-#ifdef GRAVOLITH_HAS_SOFTWARE_RENDERER
-    return CreateSoftwareDisplay();
-#else
-    return nullptr;
-#endif
+    if (!useOpenGL)
+        return nullptr; // the software back end's display is not in this build yet
+    return std::unique_ptr<KWindow>(new (std::nothrow) KWindowGL(false));
 }
 
 std::unique_ptr<KGraphic> CreatePicture()
 {
-    if (g_openGLChosen)
-        return std::unique_ptr<KGraphic>(new (std::nothrow) KGraphicGL());
-#ifdef GRAVOLITH_HAS_SOFTWARE_RENDERER
-    return CreateSoftwarePicture();
-#else
-    return nullptr;
-#endif
+    if (!g_openGLChosen)
+        return nullptr; // the software back end's pictures are not in this build yet
+    return std::unique_ptr<KGraphic>(new (std::nothrow) KGraphicGL());
 }
 
 bool IsOpenGLRendererChosen()

@@ -202,6 +202,23 @@ bool PlatformWindow::PresentPixels(const void* pixels, int pitch, SoftwarePixels
     return SDL_UpdateWindowSurface(m_window) == 0 && ok;
 }
 
+bool PlatformWindow::ReadPresentedPixels(std::vector<uint32_t>& xrgb, int& width, int& height)
+{
+    SDL_Surface* surface = m_openGL ? nullptr : SDL_GetWindowSurface(m_window);
+    if (!surface)
+        return false;
+    width = surface->w;
+    height = surface->h;
+    xrgb.assign(size_t(width) * size_t(height), 0);
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+        return false;
+    const bool ok = SDL_ConvertPixels(width, height, surface->format->format, surface->pixels, surface->pitch,
+                                      SDL_PIXELFORMAT_RGB888, xrgb.data(), width * 4) == 0;
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+    return ok;
+}
+
 void PlatformWindow::SetTitle(const char* title)
 {
     SDL_SetWindowTitle(m_window, title ? title : "");

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <vector>
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -115,6 +116,9 @@ public:
 
     // Software: shows a frame of frameWidth x frameHeight pixels, scaled into the window.
     bool PresentPixels(const void* pixels, int pitch, SoftwarePixels format);
+    // Software: what the window shows now, as 0xXXRRGGBB words, rows from the top; for tests
+    // and the harness. False for OpenGL windows.
+    bool ReadPresentedPixels(std::vector<uint32_t>& xrgb, int& width, int& height);
 
     // Takes at most one message: from the messages one SDL event made, else from the next SDL
     // event. False when nothing is waiting. An event without a message of its own (a device
@@ -122,7 +126,7 @@ public:
     bool PollMessage(WindowMessage& message);
     // As PollMessage, but waits up to timeoutMs for an event.
     bool WaitMessage(WindowMessage& message, int timeoutMs);
-    // Queues kMsgQuit, which PollMessage hands out like any other message.
+    // Posts kMsgQuit, which PollMessage hands out once no other message is waiting.
     void PostQuit();
 
     FrameViewport GetFrameViewport() const { return m_viewport; }
@@ -163,6 +167,7 @@ private:
     bool m_openGL = false;
     FrameViewport m_viewport;
     std::deque<WindowMessage> m_pending;
+    bool m_quitPosted = false;
     SDL_Surface* m_stretchSource = nullptr;
 };
 } // namespace platform

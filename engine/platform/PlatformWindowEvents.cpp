@@ -225,7 +225,7 @@ intptr_t PlatformWindow::FrameLParam(int windowX, int windowY) const
 
 void PlatformWindow::PostQuit()
 {
-    Queue(kMsgQuit, 0, 0);
+    m_quitPosted = true;
 }
 
 bool PlatformWindow::PollMessage(WindowMessage& message)
@@ -235,7 +235,14 @@ bool PlatformWindow::PollMessage(WindowMessage& message)
     while (!translated)
     {
         if (!SDL_PollEvent(&event))
-            return false;
+        {
+            // A posted quit comes out once nothing else is waiting.
+            if (!m_quitPosted)
+                return false;
+            m_quitPosted = false;
+            Queue(kMsgQuit, 0, 0);
+            break;
+        }
         translated = Translate(event);
     }
     return TakeMessage(message);
