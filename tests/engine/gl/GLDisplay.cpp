@@ -4,7 +4,10 @@
 #include "engine/gl/KGLFrameTarget.h"
 
 #include <cstdlib>
+#include <dlfcn.h>
+#include <fstream>
 #include <ostream>
+#include <string>
 
 namespace
 {
@@ -21,6 +24,23 @@ const bool g_driverChosen = []
     }
     return true;
 }();
+
+// The OpenGL libraries and Mesa's driver keep a few allocations until the process ends, and are
+// unloaded before the leak check runs, which then cannot name them. Keeping them loaded lets the
+// check's suppressions (lsan.supp) name them.
+void KeepGLLibrariesLoaded()
+{
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+    {
+        const size_t slash = line.find('/');
+        if (slash == std::string::npos)
+            continue;
+        for (const char* name : {"_dri.so", "/libEGL", "/libGL", "/libgallium"})
+            if (line.find(name) != std::string::npos)
+                dlopen(line.substr(slash).c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+}
 } // namespace
 
 std::ostream& operator<<(std::ostream& out, const Rgb& c)
@@ -69,6 +89,7 @@ void GLDisplayTest::SetUp()
     m_display = std::make_unique<KWindowGL>(false);
     ASSERT_TRUE(m_display->CreateGameWindow(800, 600, -1, true, "Gravolith GL test"));
     ASSERT_NE(KGLFrameTarget::Current(), nullptr);
+    KeepGLLibrariesLoaded();
 }
 
 void GLDisplayTest::TearDown()
