@@ -142,6 +142,8 @@ bool KWindowGL::CreateGameWindow(int16_t width, int16_t height, int16_t depth, b
     const bool result = MakeContext();
     if (m_window->HasGLContext())
     {
+        // Texture names start again in a new context; no name of an old one is bound here.
+        KGraphicGL::ForgetBoundTexture();
         // Swap control counts as offered when the driver takes a swap interval.
         m_swapControl = m_window->SetSwapInterval(1);
         const std::string extensions = []

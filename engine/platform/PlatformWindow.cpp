@@ -77,7 +77,8 @@ PlatformWindow::~PlatformWindow()
         SDL_FreeSurface(m_stretchSource);
     if (m_glContext)
     {
-        SDL_GL_MakeCurrent(m_window, nullptr);
+        if (SDL_GL_GetCurrentContext() == m_glContext)
+            SDL_GL_MakeCurrent(m_window, nullptr);
         SDL_GL_DeleteContext(m_glContext);
     }
     if (m_window)

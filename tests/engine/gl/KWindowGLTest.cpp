@@ -230,10 +230,16 @@ TEST(KWindowGLProbe, MesaSoftwareRasterizersAreNotAccelerated)
          {"llvmpipe (LLVM 15.0.6, 256 bits)", "Softpipe", "Mesa Software Rasterizer", "SWRAST"})
         EXPECT_TRUE(KWindowGL::IsSoftwareRenderer(name)) << name;
     EXPECT_FALSE(KWindowGL::IsSoftwareRenderer("Mesa Intel(R) UHD Graphics 620 (KBL GT2)"));
-    // This machine's only OpenGL is llvmpipe: the probe window answers false.
+}
+
+// This machine's only OpenGL is llvmpipe: the probe window answers false. (Made while the
+// fixture's display is open, so the leak check sees the GL libraries still loaded.)
+TEST_F(KWindowGLTest, ProbeOfAnUnopenedDisplayFindsNoAcceleration)
+{
     KWindowGL display(false);
     EXPECT_FALSE(display.IsHardwareAccelerated());
     EXPECT_FALSE(display.IsQuit());
     EXPECT_EQ(display.GetWindowHandle(), nullptr);
+    EXPECT_FALSE(m_display->IsHardwareAccelerated()); // an opened one answers from its own renderer
 }
 } // namespace
