@@ -110,17 +110,19 @@ bool KDxRasterizer::MakeAttributes(const KDxScreenVertex& a, const KDxScreenVert
 
 KDxRasterizer::Span KDxRasterizer::SpanAt(const Attributes& attributes, int32_t x, int32_t y) const
 {
+    // Values step from column 0 of the row, so a pixel gets the same value whichever span or
+    // triangle of a shape reaches it.
     Span span;
     const double shift = attributes.filter == KDxFilter::Linear ? 0.5 : 0.0;
-    span.u = Fixed16(attributes.u.At(x, y) - shift);
-    span.v = Fixed16(attributes.v.At(x, y) - shift);
     span.du = Fixed16(attributes.u.dx);
     span.dv = Fixed16(attributes.v.dx);
+    span.u = Fixed16(attributes.u.At(0, y) - shift) + x * span.du;
+    span.v = Fixed16(attributes.v.At(0, y) - shift) + x * span.dv;
     if (attributes.shaded)
         for (int i = 0; i < 4; ++i)
         {
-            span.color[i] = Fixed16(attributes.color[i].At(x, y));
             span.dcolor[i] = Fixed16(attributes.color[i].dx);
+            span.color[i] = Fixed16(attributes.color[i].At(0, y)) + x * span.dcolor[i];
         }
     return span;
 }
