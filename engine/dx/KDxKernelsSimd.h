@@ -5,6 +5,7 @@
 // Needs, in the including file: V::T, V::kLanes, Load, Store, Set1, Zero, And, Or, Xor,
 // CmpEq32, AllBits (movemask of 32-bit lanes), UnpackLo8, UnpackHi8, Pack16, Add16, AddSat8,
 // MulLo16, MulHi16, AlphaOf16 (each pixel's alpha copied into its four 16-bit lanes).
+// Tails of rows run one more vector step on copies, so every pixel takes the same arithmetic.
 
 template <class V>
 inline typename V::T Round255x16(typename V::T x)
@@ -36,7 +37,7 @@ inline typename V::T Combine16(typename V::T s16, typename V::T d16)
 }
 
 template <class V, KDxCombine kMode>
-void VectorRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t diffuse)
+void VectorRowBody(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t diffuse)
 {
     using T = typename V::T;
     const T zero = V::Zero();
@@ -88,7 +89,26 @@ void VectorRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t diffu
         }
         V::Store(dst + i, V::Or(out, alphaMask));
     }
-    DxScalarRow(kMode, dst + i, src + i, count - i, diffuse);
+}
+
+template <class V, KDxCombine kMode>
+void VectorRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t diffuse)
+{
+    const int32_t whole = count - count % V::kLanes;
+    VectorRowBody<V, kMode>(dst, src, whole, diffuse);
+    if (whole == count)
+        return;
+    // The last few pixels go through one more vector step on copies.
+    uint32_t tailSource[V::kLanes] = {}, tailTarget[V::kLanes] = {};
+    const int32_t rest = count - whole;
+    for (int32_t i = 0; i < rest; ++i)
+    {
+        tailSource[i] = src[whole + i];
+        tailTarget[i] = dst[whole + i];
+    }
+    VectorRowBody<V, kMode>(tailTarget, tailSource, V::kLanes, diffuse);
+    for (int32_t i = 0; i < rest; ++i)
+        dst[whole + i] = tailTarget[i];
 }
 
 template <class V>

@@ -19,10 +19,12 @@ int64_t FloorDiv(int64_t a, int64_t b)
     return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 
+// To 16.16 fixed point, rounding half away from zero.
 int64_t Fixed16(double value)
 {
     constexpr double kLimit = 1e15;
-    return std::llround(std::clamp(value * 65536.0, -kLimit, kLimit));
+    const double scaled = std::clamp(value * 65536.0, -kLimit, kLimit);
+    return static_cast<int64_t>(scaled >= 0 ? scaled + 0.5 : scaled - 0.5);
 }
 
 bool InRange(const KDxScreenVertex& v)
@@ -61,12 +63,13 @@ void KDxRasterizer::Begin(const KDxDrawSetup& setup)
         m_setup.kernels = DxGetKernels(KDxKernelSet::Scalar);
     m_combine = CombineOf(m_setup);
     m_texels = nullptr;
-    m_textureWidth = m_textureHeight = 0;
+    m_textureWidth = m_textureHeight = m_texelStride = 0;
     if (m_setup.texture && m_setup.texture->GetWidth() > 0 && m_setup.texture->GetHeight() > 0)
     {
         m_texels = m_setup.texture->GetTexels();
         m_textureWidth = m_setup.texture->GetWidth();
         m_textureHeight = m_setup.texture->GetHeight();
+        m_texelStride = m_setup.texture->GetTexelStride();
     }
     const size_t width = static_cast<size_t>(std::max(m_setup.target->GetWidth(), 1));
     if (m_source.size() < width)

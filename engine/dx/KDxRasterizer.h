@@ -85,7 +85,7 @@ private:
     KDxDrawSetup m_setup;
     KDxCombine m_combine = kDxCombineOpaque;
     const uint32_t* m_texels = nullptr;
-    int32_t m_textureWidth = 0, m_textureHeight = 0;
+    int32_t m_textureWidth = 0, m_textureHeight = 0, m_texelStride = 0;
     std::vector<uint32_t> m_source;   // sampled texels of one span
     std::vector<uint32_t> m_expanded; // a 16-bit target row as A8R8G8B8
     std::vector<uint32_t> m_constant; // a row of one colour for untextured spans

@@ -7,6 +7,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 constexpr int64_t kOne = 65536;
@@ -14,7 +18,7 @@ constexpr int64_t kOne = 65536;
 struct Texture
 {
     const uint32_t* texels;
-    int32_t width, height;
+    int32_t width, height, stride;
 };
 
 template <KDxAddress kAddress>
@@ -40,6 +44,54 @@ inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t weight)
            LerpPairs(a >> 8 & 0x00FF00FF, b >> 8 & 0x00FF00FF, weight) << 8;
 }
 
+// Every texel the span reads lies inside the texture: no addressing needed.
+template <KDxFilter kFilter>
+void SampleRowInside(const Texture& t, int64_t u, int64_t v, int64_t du, int64_t dv, int32_t count, uint32_t* out)
+{
+    for (int32_t i = 0; i < count; ++i, u += du, v += dv)
+    {
+        const uint32_t* row = t.texels + (v >> 16) * t.stride + (u >> 16);
+        if constexpr (kFilter == KDxFilter::Point)
+        {
+            out[i] = *row;
+        }
+        else
+        {
+            const uint32_t fu = static_cast<uint32_t>(u >> 8) & 0xFF, fv = static_cast<uint32_t>(v >> 8) & 0xFF;
+            out[i] = Lerp(Lerp(row[0], row[1], fu), Lerp(row[t.stride], row[t.stride + 1], fu), fv);
+        }
+    }
+}
+
+#if defined(__SSE2__)
+// The bilinear interior with the four texels of a pixel in 16-bit lanes: the same two floored
+// lerps as Lerp, across then down.
+void SampleRowInsideLinearSse2(const Texture& t, int64_t u, int64_t v, int64_t du, int64_t dv, int32_t count,
+                               uint32_t* out)
+{
+    const __m128i zero = _mm_setzero_si128();
+    // Weights (256 - f) in the first texel's lanes and f in the second's: (f ^ 0xFFFF) + 257 = 256 - f.
+    const __m128i flipFirst = _mm_set_epi16(0, 0, 0, 0, -1, -1, -1, -1);
+    const __m128i addFirst = _mm_set_epi16(0, 0, 0, 0, 257, 257, 257, 257);
+    for (int32_t i = 0; i < count; ++i, u += du, v += dv)
+    {
+        const uint32_t* row = t.texels + (v >> 16) * t.stride + (u >> 16);
+        const __m128i across =
+            _mm_add_epi16(_mm_xor_si128(_mm_set1_epi16(short(u >> 8 & 0xFF)), flipFirst), addFirst);
+        const __m128i down =
+            _mm_add_epi16(_mm_xor_si128(_mm_set1_epi16(short(v >> 8 & 0xFF)), flipFirst), addFirst);
+        const __m128i top = _mm_mullo_epi16(
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row)), zero), across);
+        const __m128i bottom = _mm_mullo_epi16(
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + t.stride)), zero), across);
+        const __m128i rows = _mm_mullo_epi16(
+            _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(top, bottom), _mm_unpackhi_epi64(top, bottom)), 8), down);
+        const __m128i pixel = _mm_srli_epi16(_mm_add_epi16(rows, _mm_srli_si128(rows, 8)), 8);
+        out[i] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(pixel, pixel)));
+    }
+}
+#endif
+
 template <KDxFilter kFilter, KDxAddress kAddressU, KDxAddress kAddressV>
 void SampleRow(const Texture& t, int64_t u, int64_t v, int64_t du, int64_t dv, int32_t count, uint32_t* out)
 {
@@ -48,13 +100,13 @@ void SampleRow(const Texture& t, int64_t u, int64_t v, int64_t du, int64_t dv, i
         const int64_t iu = u >> 16, iv = v >> 16;
         if constexpr (kFilter == KDxFilter::Point)
         {
-            out[i] = t.texels[Address<kAddressV>(iv, t.height) * t.width + Address<kAddressU>(iu, t.width)];
+            out[i] = t.texels[Address<kAddressV>(iv, t.height) * t.stride + Address<kAddressU>(iu, t.width)];
         }
         else
         {
             const int32_t x0 = Address<kAddressU>(iu, t.width), x1 = Address<kAddressU>(iu + 1, t.width);
-            const uint32_t* row0 = t.texels + Address<kAddressV>(iv, t.height) * t.width;
-            const uint32_t* row1 = t.texels + Address<kAddressV>(iv + 1, t.height) * t.width;
+            const uint32_t* row0 = t.texels + Address<kAddressV>(iv, t.height) * t.stride;
+            const uint32_t* row1 = t.texels + Address<kAddressV>(iv + 1, t.height) * t.stride;
             const uint32_t fu = static_cast<uint32_t>(u >> 8) & 0xFF, fv = static_cast<uint32_t>(v >> 8) & 0xFF;
             out[i] = Lerp(Lerp(row0[x0], row0[x1], fu), Lerp(row1[x0], row1[x1], fu), fv);
         }
@@ -77,11 +129,27 @@ void KDxRasterizer::Sample(const Attributes& attributes, int32_t count, const Sp
 {
     if (m_texels)
     {
-        const Texture texture{m_texels, m_textureWidth, m_textureHeight};
+        const Texture texture{m_texels, m_textureWidth, m_textureHeight, m_texelStride};
+        const bool linear = attributes.filter == KDxFilter::Linear;
+        const int64_t lastU = span.u + span.du * (count - 1), lastV = span.v + span.dv * (count - 1);
+        const int64_t reach = linear ? 1 : 0;
+        if (std::min(span.u, lastU) >= 0 && (std::max(span.u, lastU) >> 16) + reach < m_textureWidth &&
+            std::min(span.v, lastV) >= 0 && (std::max(span.v, lastV) >> 16) + reach < m_textureHeight)
+        {
+            SampleFn inside = linear ? SampleRowInside<KDxFilter::Linear> : SampleRowInside<KDxFilter::Point>;
+#if defined(__SSE2__)
+            if (linear && m_setup.fastPaths)
+                inside = SampleRowInsideLinearSse2;
+#endif
+            inside(texture, span.u, span.v, span.du, span.dv, count, out);
+        }
+        else
+        {
         const SampleFn sample = attributes.filter == KDxFilter::Linear
                                     ? PickSampler<KDxFilter::Linear>(m_setup.addressU, m_setup.addressV)
                                     : PickSampler<KDxFilter::Point>(m_setup.addressU, m_setup.addressV);
         sample(texture, span.u, span.v, span.du, span.dv, count, out);
+        }
     }
     else
     {
@@ -161,7 +229,7 @@ bool KDxRasterizer::DrawSpanFast(const Attributes& attributes, int32_t y, int32_
     if (row < 0 || row >= m_textureHeight || std::min(first, last) < 0 ||
         std::max(first, last) >= m_textureWidth)
         return false;
-    const uint32_t* texels = m_texels + row * m_textureWidth;
+    const uint32_t* texels = m_texels + row * m_texelStride;
     if (span.du > 0)
     {
         WriteRow(y, x, count, texels + first, attributes.diffuse);
@@ -204,7 +272,7 @@ bool KDxRasterizer::DrawRectangleFast(const Attributes& attributes, const KDxRec
     const int64_t stepV = dvRow > 0 ? 1 : -1;
     for (int32_t i = 0; i < rows; ++i)
     {
-        const uint32_t* texels = m_texels + (firstV + i * stepV) * m_textureWidth;
+        const uint32_t* texels = m_texels + (firstV + i * stepV) * m_texelStride;
         const uint32_t* source = texels + firstU;
         if (first.du < 0)
         {

@@ -6,11 +6,28 @@
 #include <algorithm>
 #include <cstring>
 
+namespace
+{
+// Texture rows a multiple of 1 KB apart fall into the same cache sets; a turned picture reads
+// down its columns, so such rows get a cache line of padding.
+int32_t PaddedRow(int32_t bytes, KDxSurfaceKind kind)
+{
+    return kind == KDxSurfaceKind::Texture && bytes % 1024 == 0 ? bytes + 64 : bytes;
+}
+} // namespace
+
 KDxSurface::KDxSurface(int32_t width, int32_t height, KDxFormat format, KDxSurfaceKind kind)
     : m_width(width), m_height(height), m_format(format), m_kind(kind),
-      m_pitch(width * DxBytesPerPixel(format)),
-      m_pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * DxBytesPerPixel(format))
+      m_pitch(PaddedRow(width * DxBytesPerPixel(format), kind)),
+      m_pixels(static_cast<size_t>(m_pitch) * static_cast<size_t>(height))
 {
+}
+
+int32_t KDxSurface::GetTexelStride() const
+{
+    if (DxBytesPerPixel(m_format) == 4)
+        return m_pitch / 4;
+    return PaddedRow(m_width * 4, m_kind) / 4;
 }
 
 KDxResult KDxSurface::Lock(KDxLockedRect& out)
@@ -74,18 +91,19 @@ void KDxSurface::PreLoad()
         m_texels.clear();
         return;
     }
-    m_texels.resize(static_cast<size_t>(m_width) * static_cast<size_t>(m_height));
-    uint32_t* out = m_texels.data();
+    const int32_t stride = GetTexelStride();
+    m_texels.assign(static_cast<size_t>(stride) * static_cast<size_t>(m_height), 0);
     for (int32_t y = 0; y < m_height; ++y)
     {
         const uint16_t* row = GetRow16(y);
+        uint32_t* out = m_texels.data() + static_cast<size_t>(y) * stride;
         for (int32_t x = 0; x < m_width; ++x)
         {
             switch (m_format)
             {
-            case KDxFormat::A4R4G4B4: *out++ = DxExpand4444(row[x]); break;
-            case KDxFormat::X1R5G5B5: *out++ = DxExpand1555(row[x]); break;
-            default: *out++ = DxExpand565(row[x]); break;
+            case KDxFormat::A4R4G4B4: out[x] = DxExpand4444(row[x]); break;
+            case KDxFormat::X1R5G5B5: out[x] = DxExpand1555(row[x]); break;
+            default: out[x] = DxExpand565(row[x]); break;
             }
         }
     }

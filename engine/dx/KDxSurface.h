@@ -50,8 +50,9 @@ public:
 
     // Converts the texels into the form the device samples; done again only after an Unlock.
     void PreLoad();
-    // The texels as A8R8G8B8, row after row, GetWidth() apart.
+    // The texels as A8R8G8B8, rows GetTexelStride() texels apart.
     const uint32_t* GetTexels();
+    int32_t GetTexelStride() const;
 
     // Direct access for the device's own drawing and reading.
     uint8_t* GetBits() { return m_pixels.data(); }
