@@ -229,8 +229,8 @@ void KDxRasterizer::Line(const KDxScreenVertex& a, const KDxScreenVertex& b)
 {
     if (!InRange(a) || !InRange(b) || (a.x == b.x && a.y == b.y))
         return;
-    // Along the major axis, from the first end (included) to the second (excluded); the minor
-    // coordinate is rounded to the nearest pixel centre.
+    // Along the major axis, from the first end (included) to the second (excluded); across it,
+    // the pixel whose centre lies in [c - 1/2, c + 1/2), as for points.
     const bool xMajor = std::llabs(b.x - a.x) >= std::llabs(b.y - a.y);
     const int64_t a0 = xMajor ? a.x : a.y, b0 = xMajor ? b.x : b.y;
     const int64_t a1 = xMajor ? a.y : a.x, b1 = xMajor ? b.y : b.x;
@@ -245,7 +245,7 @@ void KDxRasterizer::Line(const KDxScreenVertex& a, const KDxScreenVertex& b)
     for (int64_t major = first; major != end; major += step)
     {
         const int64_t along = (major * kDxSubPixel - a0) * step; // 0..den
-        const int64_t minor = FloorDiv(a1 * den + along * (b1 - a1) + den * kDxSubPixel / 2, den * kDxSubPixel);
+        const int64_t minor = CeilDiv(a1 * den + along * (b1 - a1) - den * kDxSubPixel / 2, den * kDxSubPixel);
         const int64_t x = xMajor ? major : minor, y = xMajor ? minor : major;
         if (x < m_setup.clip.left || x >= m_setup.clip.right || y < m_setup.clip.top || y >= m_setup.clip.bottom)
             continue;
@@ -267,8 +267,10 @@ void KDxRasterizer::Point(const KDxScreenVertex& a)
 {
     if (!InRange(a))
         return;
-    const int64_t x = FloorDiv(a.x + kDxSubPixel / 2, kDxSubPixel);
-    const int64_t y = FloorDiv(a.y + kDxSubPixel / 2, kDxSubPixel);
+    // A one-pixel square about the point, under the fill rule: the pixel whose centre lies in
+    // [x - 1/2, x + 1/2) by [y - 1/2, y + 1/2).
+    const int64_t x = CeilDiv(a.x - kDxSubPixel / 2, kDxSubPixel);
+    const int64_t y = CeilDiv(a.y - kDxSubPixel / 2, kDxSubPixel);
     if (x < m_setup.clip.left || x >= m_setup.clip.right || y < m_setup.clip.top || y >= m_setup.clip.bottom)
         return;
     Attributes attributes;

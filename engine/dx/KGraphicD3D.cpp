@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 KGraphicD3D::Shared KGraphicD3D::s_shared;
 
@@ -442,4 +443,9 @@ void KGraphicD3D::PrepareTiling()
 {
     if (s_shared.device && m_texture)
         s_shared.device->SetTexture(0, m_texture);
+}
+
+std::unique_ptr<KGraphic> CreateSoftwarePicture()
+{
+    return std::unique_ptr<KGraphic>(new (std::nothrow) KGraphicD3D());
 }

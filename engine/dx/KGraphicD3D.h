@@ -7,6 +7,7 @@
 #include "engine/dx/KDxDevice.h"
 #include "engine/dx/KDxDisplay.h"
 
+#include <memory>
 #include <string>
 
 class KGraphicD3D : public KGraphic
@@ -88,3 +89,7 @@ private:
     bool m_modulation = false;
     float m_modRed = 1, m_modGreen = 1, m_modBlue = 1, m_modAlpha = 1;
 };
+
+// The factory the renderer choice calls for pictures of the software display; null when memory
+// runs out.
+std::unique_ptr<KGraphic> CreateSoftwarePicture();
