@@ -63,6 +63,7 @@ bool KWindowDX::CreateGameWindow(int16_t width, int16_t height, int16_t depth, b
     m_width = width;
     m_height = height;
     m_depth = depth;
+    m_windowDepth = depth;
     m_fullScreen = !windowed;
     // The desktop's mode is never changed: the colour depth asked for lives in the back buffer.
     platform::WindowOptions options;
@@ -93,10 +94,12 @@ bool KWindowDX::MakeSurfaces()
     if (!m_display)
         m_display = std::make_unique<KDxDisplay>();
     m_backBuffer.reset();
-    // Full screen draws in 16 bits unless a depth is asked for, as a changed display mode would.
+    // Full screen draws in 16 bits unless a depth is asked for, as a changed display mode would;
+    // a window in the depth given at creation, else the desktop's 32 bits.
     if (m_fullScreen && m_depth < 1)
         m_depth = 16;
-    const KDxFormat format = m_depth == 16 ? KDxFormat::R5G6B5 : KDxFormat::X8R8G8B8;
+    const int16_t depth = m_fullScreen ? m_depth : m_windowDepth;
+    const KDxFormat format = depth == 16 ? KDxFormat::R5G6B5 : KDxFormat::X8R8G8B8;
     m_backBuffer = m_display->CreateSurface(m_width, m_height, format, KDxSurfaceKind::BackBuffer);
     if (!m_backBuffer)
     {

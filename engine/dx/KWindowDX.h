@@ -71,6 +71,7 @@ private:
     int16_t m_width = 0;
     int16_t m_height = 0;
     int16_t m_depth = 0;
+    int16_t m_windowDepth = 0; // the depth given at creation: what a window draws in
     bool m_quit = false;
     bool m_softwarePointer = false;
     bool m_inInactiveWait = false;
