@@ -19,14 +19,18 @@ bool IsSupported(KDxRenderState state, uint32_t value)
     switch (state)
     {
     case KDxRenderState::AlphaBlend:
-    case KDxRenderState::TexturePerspective: return value <= 1;
+    case KDxRenderState::TexturePerspective:
+        return value <= 1;
     case KDxRenderState::SourceBlend:
     case KDxRenderState::DestinationBlend:
         return value <= static_cast<uint32_t>(KDxBlend::InverseDestinationAlpha);
-    case KDxRenderState::Cull: return value <= static_cast<uint32_t>(KDxCull::CounterClockwise);
+    case KDxRenderState::Cull:
+        return value <= static_cast<uint32_t>(KDxCull::CounterClockwise);
     case KDxRenderState::VertexColor:
-    case KDxRenderState::Clipping: return value == 1;
-    default: return value == 0;
+    case KDxRenderState::Clipping:
+        return value == 1;
+    default:
+        return value == 0;
     }
 }
 
@@ -84,7 +88,8 @@ KDxResult KDxDevice::EndScene()
 KDxResult KDxDevice::SetViewport(const KDxViewport& viewport)
 {
     if (!m_target || viewport.width <= 0 || viewport.height <= 0 || viewport.x < 0 || viewport.y < 0 ||
-        viewport.x + viewport.width > m_target->GetWidth() || viewport.y + viewport.height > m_target->GetHeight())
+        viewport.x + viewport.width > m_target->GetWidth() ||
+        viewport.y + viewport.height > m_target->GetHeight())
         return KDxResult::InvalidCall;
     m_viewport = viewport;
     return KDxResult::Ok;

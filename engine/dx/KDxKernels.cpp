@@ -58,9 +58,12 @@ const KDxKernels* DxGetKernels(KDxKernelSet set)
 {
     switch (set)
     {
-    case KDxKernelSet::Scalar: return &kScalarKernels;
-    case KDxKernelSet::Sse2: return kDxSse2Kernels;
-    case KDxKernelSet::Avx2: return CpuHasAvx2() ? kDxAvx2Kernels : nullptr;
+    case KDxKernelSet::Scalar:
+        return &kScalarKernels;
+    case KDxKernelSet::Sse2:
+        return kDxSse2Kernels;
+    case KDxKernelSet::Avx2:
+        return CpuHasAvx2() ? kDxAvx2Kernels : nullptr;
     }
     return nullptr;
 }

@@ -7,21 +7,18 @@
 // MulLo16, MulHi16, AlphaOf16 (each pixel's alpha copied into its four 16-bit lanes).
 // Tails of rows run one more vector step on copies, so every pixel takes the same arithmetic.
 
-template <class V>
-inline typename V::T Round255x16(typename V::T x)
+template <class V> inline typename V::T Round255x16(typename V::T x)
 {
     return V::MulHi16(V::Add16(x, V::Set1(0x00800080)), V::Set1(0x01010101));
 }
 
 // Texel x diffuse on unpacked 16-bit lanes.
-template <class V>
-inline typename V::T Modulate16(typename V::T s16, typename V::T diffuse16)
+template <class V> inline typename V::T Modulate16(typename V::T s16, typename V::T diffuse16)
 {
     return Round255x16<V>(V::MulLo16(s16, diffuse16));
 }
 
-template <class V, KDxCombine kMode>
-inline typename V::T Combine16(typename V::T s16, typename V::T d16)
+template <class V, KDxCombine kMode> inline typename V::T Combine16(typename V::T s16, typename V::T d16)
 {
     using T = typename V::T;
     if constexpr (kMode == kDxCombineOpaque)
@@ -111,8 +108,7 @@ void VectorRow(uint32_t* dst, const uint32_t* src, int32_t count, uint32_t diffu
         dst[whole + i] = tailTarget[i];
 }
 
-template <class V>
-void VectorExpand565(uint32_t* dst, const uint16_t* src, int32_t count)
+template <class V> void VectorExpand565(uint32_t* dst, const uint16_t* src, int32_t count)
 {
     using T = typename V::T;
     int32_t i = 0;
@@ -132,8 +128,7 @@ void VectorExpand565(uint32_t* dst, const uint16_t* src, int32_t count)
     DxScalarExpand565(dst + i, src + i, count - i);
 }
 
-template <class V>
-void VectorPack565(uint16_t* dst, const uint32_t* src, int32_t count)
+template <class V> void VectorPack565(uint16_t* dst, const uint32_t* src, int32_t count)
 {
     using T = typename V::T;
     int32_t i = 0;

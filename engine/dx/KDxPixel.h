@@ -65,11 +65,21 @@ inline uint32_t DxCombinePixel(KDxCombine mode, uint32_t s, uint32_t d)
         uint32_t c = 0;
         switch (mode)
         {
-        case kDxCombineOpaque: c = sc; break;
-        case kDxCombineAdditive: c = std::min<uint32_t>(255, dc + DxMul8(sc, sa)); break;
-        case kDxCombineNormal: c = DxRound255(sc * sa + dc * ia); break;
-        case kDxCombinePremultiplied: c = std::min<uint32_t>(255, sc + DxMul8(dc, ia)); break;
-        default: c = DxMul8(dc, ia); break;
+        case kDxCombineOpaque:
+            c = sc;
+            break;
+        case kDxCombineAdditive:
+            c = std::min<uint32_t>(255, dc + DxMul8(sc, sa));
+            break;
+        case kDxCombineNormal:
+            c = DxRound255(sc * sa + dc * ia);
+            break;
+        case kDxCombinePremultiplied:
+            c = std::min<uint32_t>(255, sc + DxMul8(dc, ia));
+            break;
+        default:
+            c = DxMul8(dc, ia);
+            break;
         }
         out |= c << shift;
     }
@@ -80,12 +90,18 @@ inline uint32_t DxBlendFactor(KDxBlend factor, uint32_t sourceAlpha)
 {
     switch (factor)
     {
-    case KDxBlend::Zero: return 0;
-    case KDxBlend::One: return 255;
-    case KDxBlend::SourceAlpha: return sourceAlpha;
-    case KDxBlend::InverseSourceAlpha: return 255 - sourceAlpha;
-    case KDxBlend::DestinationAlpha: return 255; // back buffers have no alpha channel
-    case KDxBlend::InverseDestinationAlpha: return 0;
+    case KDxBlend::Zero:
+        return 0;
+    case KDxBlend::One:
+        return 255;
+    case KDxBlend::SourceAlpha:
+        return sourceAlpha;
+    case KDxBlend::InverseSourceAlpha:
+        return 255 - sourceAlpha;
+    case KDxBlend::DestinationAlpha:
+        return 255; // back buffers have no alpha channel
+    case KDxBlend::InverseDestinationAlpha:
+        return 0;
     }
     return 0;
 }

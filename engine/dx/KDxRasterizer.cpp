@@ -80,8 +80,8 @@ void KDxRasterizer::Begin(const KDxDrawSetup& setup)
     }
 }
 
-bool KDxRasterizer::MakeAttributes(const KDxScreenVertex& a, const KDxScreenVertex& b, const KDxScreenVertex& c,
-                                   Attributes& out) const
+bool KDxRasterizer::MakeAttributes(const KDxScreenVertex& a, const KDxScreenVertex& b,
+                                   const KDxScreenVertex& c, Attributes& out) const
 {
     const double x0 = Pixels(a.x), y0 = Pixels(a.y);
     const double x1 = Pixels(b.x) - x0, y1 = Pixels(b.y) - y0;
@@ -89,18 +89,20 @@ bool KDxRasterizer::MakeAttributes(const KDxScreenVertex& a, const KDxScreenVert
     const double det = x1 * y2 - x2 * y1;
     if (det == 0)
         return false;
-    auto plane = [&](double value0, double value1, double value2) {
+    auto plane = [&](double value0, double value1, double value2)
+    {
         const double d1 = value1 - value0, d2 = value2 - value0;
         return Plane{x0, y0, value0, (d1 * y2 - d2 * y1) / det, (d2 * x1 - d1 * x2) / det};
     };
     out.u = plane(double(a.u) * m_textureWidth, double(b.u) * m_textureWidth, double(c.u) * m_textureWidth);
-    out.v = plane(double(a.v) * m_textureHeight, double(b.v) * m_textureHeight, double(c.v) * m_textureHeight);
+    out.v =
+        plane(double(a.v) * m_textureHeight, double(b.v) * m_textureHeight, double(c.v) * m_textureHeight);
     out.diffuse = a.diffuse;
     out.shaded = a.diffuse != b.diffuse || a.diffuse != c.diffuse;
     if (out.shaded)
         for (int i = 0; i < 4; ++i)
-            out.color[i] = plane(DxChannel(a.diffuse, i * 8), DxChannel(b.diffuse, i * 8),
-                                 DxChannel(c.diffuse, i * 8));
+            out.color[i] =
+                plane(DxChannel(a.diffuse, i * 8), DxChannel(b.diffuse, i * 8), DxChannel(c.diffuse, i * 8));
     out.filter = m_setup.magFilter;
     if (m_setup.magFilter != m_setup.minFilter)
     {
@@ -210,12 +212,14 @@ bool KDxRasterizer::Rectangle(const KDxScreenVertex& a, const KDxScreenVertex& b
         return false;
     // The half-open rectangle of pixel centres: what the two triangles cover under the fill rule.
     KDxRect area;
-    area.left = static_cast<int32_t>(std::max<int64_t>(CeilDiv(std::min(a.x, b.x), kDxSubPixel), m_setup.clip.left));
+    area.left =
+        static_cast<int32_t>(std::max<int64_t>(CeilDiv(std::min(a.x, b.x), kDxSubPixel), m_setup.clip.left));
     area.right =
         static_cast<int32_t>(std::min<int64_t>(CeilDiv(std::max(a.x, b.x), kDxSubPixel), m_setup.clip.right));
-    area.top = static_cast<int32_t>(std::max<int64_t>(CeilDiv(std::min(a.y, c.y), kDxSubPixel), m_setup.clip.top));
-    area.bottom =
-        static_cast<int32_t>(std::min<int64_t>(CeilDiv(std::max(a.y, c.y), kDxSubPixel), m_setup.clip.bottom));
+    area.top =
+        static_cast<int32_t>(std::max<int64_t>(CeilDiv(std::min(a.y, c.y), kDxSubPixel), m_setup.clip.top));
+    area.bottom = static_cast<int32_t>(
+        std::min<int64_t>(CeilDiv(std::max(a.y, c.y), kDxSubPixel), m_setup.clip.bottom));
     if (area.left >= area.right || area.top >= area.bottom)
         return true;
     if (DrawRectangleFast(attributes, area))
@@ -245,9 +249,11 @@ void KDxRasterizer::Line(const KDxScreenVertex& a, const KDxScreenVertex& b)
     for (int64_t major = first; major != end; major += step)
     {
         const int64_t along = (major * kDxSubPixel - a0) * step; // 0..den
-        const int64_t minor = CeilDiv(a1 * den + along * (b1 - a1) - den * kDxSubPixel / 2, den * kDxSubPixel);
+        const int64_t minor =
+            CeilDiv(a1 * den + along * (b1 - a1) - den * kDxSubPixel / 2, den * kDxSubPixel);
         const int64_t x = xMajor ? major : minor, y = xMajor ? minor : major;
-        if (x < m_setup.clip.left || x >= m_setup.clip.right || y < m_setup.clip.top || y >= m_setup.clip.bottom)
+        if (x < m_setup.clip.left || x >= m_setup.clip.right || y < m_setup.clip.top ||
+            y >= m_setup.clip.bottom)
             continue;
         const double t = double(along) / double(den);
         const double shift = attributes.filter == KDxFilter::Linear ? 0.5 : 0.0;

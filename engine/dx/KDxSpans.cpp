@@ -21,8 +21,7 @@ struct Texture
     int32_t width, height, stride;
 };
 
-template <KDxAddress kAddress>
-inline int32_t Address(int64_t index, int32_t size)
+template <KDxAddress kAddress> inline int32_t Address(int64_t index, int32_t size)
 {
     if constexpr (kAddress == KDxAddress::Clamp)
         return static_cast<int32_t>(std::clamp<int64_t>(index, 0, size - 1));
@@ -46,7 +45,8 @@ inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t weight)
 
 // Every texel the span reads lies inside the texture: no addressing needed.
 template <KDxFilter kFilter>
-void SampleRowInside(const Texture& t, int64_t u, int64_t v, int64_t du, int64_t dv, int32_t count, uint32_t* out)
+void SampleRowInside(const Texture& t, int64_t u, int64_t v, int64_t du, int64_t dv, int32_t count,
+                     uint32_t* out)
 {
     for (int32_t i = 0; i < count; ++i, u += du, v += dv)
     {
@@ -57,7 +57,8 @@ void SampleRowInside(const Texture& t, int64_t u, int64_t v, int64_t du, int64_t
         }
         else
         {
-            const uint32_t fu = static_cast<uint32_t>(u >> 8) & 0xFF, fv = static_cast<uint32_t>(v >> 8) & 0xFF;
+            const uint32_t fu = static_cast<uint32_t>(u >> 8) & 0xFF,
+                           fv = static_cast<uint32_t>(v >> 8) & 0xFF;
             out[i] = Lerp(Lerp(row[0], row[1], fu), Lerp(row[t.stride], row[t.stride + 1], fu), fv);
         }
     }
@@ -83,9 +84,12 @@ void SampleRowInsideLinearSse2(const Texture& t, int64_t u, int64_t v, int64_t d
         const __m128i top = _mm_mullo_epi16(
             _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row)), zero), across);
         const __m128i bottom = _mm_mullo_epi16(
-            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + t.stride)), zero), across);
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + t.stride)), zero),
+            across);
         const __m128i rows = _mm_mullo_epi16(
-            _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(top, bottom), _mm_unpackhi_epi64(top, bottom)), 8), down);
+            _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(top, bottom), _mm_unpackhi_epi64(top, bottom)),
+                           8),
+            down);
         const __m128i pixel = _mm_srli_epi16(_mm_add_epi16(rows, _mm_srli_si128(rows, 8)), 8);
         out[i] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(pixel, pixel)));
     }
@@ -107,7 +111,8 @@ void SampleRow(const Texture& t, int64_t u, int64_t v, int64_t du, int64_t dv, i
             const int32_t x0 = Address<kAddressU>(iu, t.width), x1 = Address<kAddressU>(iu + 1, t.width);
             const uint32_t* row0 = t.texels + Address<kAddressV>(iv, t.height) * t.stride;
             const uint32_t* row1 = t.texels + Address<kAddressV>(iv + 1, t.height) * t.stride;
-            const uint32_t fu = static_cast<uint32_t>(u >> 8) & 0xFF, fv = static_cast<uint32_t>(v >> 8) & 0xFF;
+            const uint32_t fu = static_cast<uint32_t>(u >> 8) & 0xFF,
+                           fv = static_cast<uint32_t>(v >> 8) & 0xFF;
             out[i] = Lerp(Lerp(row0[x0], row0[x1], fu), Lerp(row1[x0], row1[x1], fu), fv);
         }
     }
@@ -115,8 +120,7 @@ void SampleRow(const Texture& t, int64_t u, int64_t v, int64_t du, int64_t dv, i
 
 using SampleFn = void (*)(const Texture&, int64_t, int64_t, int64_t, int64_t, int32_t, uint32_t*);
 
-template <KDxFilter kFilter>
-SampleFn PickSampler(KDxAddress u, KDxAddress v)
+template <KDxFilter kFilter> SampleFn PickSampler(KDxAddress u, KDxAddress v)
 {
     constexpr KDxAddress W = KDxAddress::Wrap, C = KDxAddress::Clamp;
     if (u == W)
@@ -145,10 +149,10 @@ void KDxRasterizer::Sample(const Attributes& attributes, int32_t count, const Sp
         }
         else
         {
-        const SampleFn sample = attributes.filter == KDxFilter::Linear
-                                    ? PickSampler<KDxFilter::Linear>(m_setup.addressU, m_setup.addressV)
-                                    : PickSampler<KDxFilter::Point>(m_setup.addressU, m_setup.addressV);
-        sample(texture, span.u, span.v, span.du, span.dv, count, out);
+            const SampleFn sample = attributes.filter == KDxFilter::Linear
+                                        ? PickSampler<KDxFilter::Linear>(m_setup.addressU, m_setup.addressV)
+                                        : PickSampler<KDxFilter::Point>(m_setup.addressU, m_setup.addressV);
+            sample(texture, span.u, span.v, span.du, span.dv, count, out);
         }
     }
     else
@@ -185,7 +189,8 @@ void KDxRasterizer::WriteRow(int32_t y, int32_t x, int32_t count, const uint32_t
     else
     {
         for (int32_t i = 0; i < count; ++i)
-            row[i] = DxBlendGeneric(m_setup.source, m_setup.destination, DxModulate(source[i], diffuse), row[i]);
+            row[i] =
+                DxBlendGeneric(m_setup.source, m_setup.destination, DxModulate(source[i], diffuse), row[i]);
     }
     if (!wide)
         m_setup.kernels->pack565(target.GetRow16(y) + x, row, count);
@@ -201,7 +206,8 @@ const uint32_t* KDxRasterizer::ConstantRow(uint32_t color)
     return m_constant.data();
 }
 
-void KDxRasterizer::DrawSpan(const Attributes& attributes, int32_t y, int32_t x, int32_t count, const Span& span)
+void KDxRasterizer::DrawSpan(const Attributes& attributes, int32_t y, int32_t x, int32_t count,
+                             const Span& span)
 {
     if (m_setup.fastPaths && DrawSpanFast(attributes, y, x, count, span))
         return;
@@ -266,8 +272,8 @@ bool KDxRasterizer::DrawRectangleFast(const Attributes& attributes, const KDxRec
     const int32_t rows = area.bottom - area.top;
     const int64_t firstU = first.u >> 16, lastU = firstU + (first.du > 0 ? width - 1 : 1 - width);
     const int64_t firstV = first.v >> 16, lastV = firstV + (dvRow > 0 ? rows - 1 : 1 - rows);
-    if (std::min(firstU, lastU) < 0 || std::max(firstU, lastU) >= m_textureWidth || std::min(firstV, lastV) < 0 ||
-        std::max(firstV, lastV) >= m_textureHeight)
+    if (std::min(firstU, lastU) < 0 || std::max(firstU, lastU) >= m_textureWidth ||
+        std::min(firstV, lastV) < 0 || std::max(firstV, lastV) >= m_textureHeight)
         return false;
     const int64_t stepV = dvRow > 0 ? 1 : -1;
     for (int32_t i = 0; i < rows; ++i)

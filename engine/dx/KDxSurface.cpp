@@ -101,9 +101,15 @@ void KDxSurface::PreLoad()
         {
             switch (m_format)
             {
-            case KDxFormat::A4R4G4B4: out[x] = DxExpand4444(row[x]); break;
-            case KDxFormat::X1R5G5B5: out[x] = DxExpand1555(row[x]); break;
-            default: out[x] = DxExpand565(row[x]); break;
+            case KDxFormat::A4R4G4B4:
+                out[x] = DxExpand4444(row[x]);
+                break;
+            case KDxFormat::X1R5G5B5:
+                out[x] = DxExpand1555(row[x]);
+                break;
+            default:
+                out[x] = DxExpand565(row[x]);
+                break;
             }
         }
     }

@@ -98,19 +98,19 @@ enum class KDxCull : uint32_t
 // Render states. Those the device has only one way of doing accept just that value.
 enum class KDxRenderState : uint8_t
 {
-    AlphaBlend,      // bool
-    SourceBlend,     // KDxBlend
-    DestinationBlend, // KDxBlend
-    Cull,            // KDxCull
-    Lighting,        // only off: vertices are pre-lit
-    DepthTest,       // only off: there is no depth buffer
-    VertexColor,     // only on: the diffuse colour comes from the vertex
+    AlphaBlend,         // bool
+    SourceBlend,        // KDxBlend
+    DestinationBlend,   // KDxBlend
+    Cull,               // KDxCull
+    Lighting,           // only off: vertices are pre-lit
+    DepthTest,          // only off: there is no depth buffer
+    VertexColor,        // only on: the diffuse colour comes from the vertex
     TexturePerspective, // either: projections are affine
-    AlphaTest,       // only off
-    Dither,          // only off
-    Clipping,        // only on: everything is clipped to the viewport
-    AntiAlias,       // only off
-    EdgeAntiAlias,   // only off
+    AlphaTest,          // only off
+    Dither,             // only off
+    Clipping,           // only on: everything is clipped to the viewport
+    AntiAlias,          // only off
+    EdgeAntiAlias,      // only off
     Count,
 };
 

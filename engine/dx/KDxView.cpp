@@ -1,8 +1,8 @@
 // The whole-frame view and the fade of the software display.
 #include "engine/dx/KDxView.h"
 
-void DxSetView(KDxDevice& device, const KDxSurfacePtr& backBuffer, int16_t width, int16_t height, float offsetX,
-               float offsetY, float angle, float zoom, bool clear, uint32_t clearColor)
+void DxSetView(KDxDevice& device, const KDxSurfacePtr& backBuffer, int16_t width, int16_t height,
+               float offsetX, float offsetY, float angle, float zoom, bool clear, uint32_t clearColor)
 {
     device.SetRenderTarget(backBuffer);
     device.SetViewport({0, 0, width, height, 0, 1});
@@ -13,9 +13,10 @@ void DxSetView(KDxDevice& device, const KDxSurfacePtr& backBuffer, int16_t width
     if (clear)
         device.Clear(clearColor);
     device.SetTransform(KDxTransform::Projection, KDxMatrix::Orthographic(width, height, -100, 100));
-    device.SetTransform(KDxTransform::View, KDxMatrix::Translation(float(-(width / 2)), float(height / 2), 0) *
-                                                KDxMatrix::RotationZ(angle) * KDxMatrix::Scaling(zoom, zoom, 0) *
-                                                KDxMatrix::Translation(offsetX, offsetY, 0));
+    device.SetTransform(KDxTransform::View,
+                        KDxMatrix::Translation(float(-(width / 2)), float(height / 2), 0) *
+                            KDxMatrix::RotationZ(angle) * KDxMatrix::Scaling(zoom, zoom, 0) *
+                            KDxMatrix::Translation(offsetX, offsetY, 0));
 }
 
 void DxDrawFade(KDxDevice& device, const KDxSurfacePtr& backBuffer, int16_t width, int16_t height,

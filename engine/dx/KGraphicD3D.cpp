@@ -74,7 +74,8 @@ void KGraphicD3D::SetDevice(KDxDisplay* display, KDxDevice* device, KDxSurfacePt
     device->SetRenderState(KDxRenderState::AntiAlias, 0);
     device->SetRenderState(KDxRenderState::EdgeAntiAlias, 0);
     device->SetRenderState(KDxRenderState::SourceBlend, static_cast<uint32_t>(KDxBlend::SourceAlpha));
-    device->SetRenderState(KDxRenderState::DestinationBlend, static_cast<uint32_t>(KDxBlend::InverseSourceAlpha));
+    device->SetRenderState(KDxRenderState::DestinationBlend,
+                           static_cast<uint32_t>(KDxBlend::InverseSourceAlpha));
     device->SetTextureStageState(0, KDxStageState::AlphaOp, static_cast<uint32_t>(KDxStageOp::Modulate));
     device->SetTextureStageState(0, KDxStageState::ColorOp, static_cast<uint32_t>(KDxStageOp::Modulate));
     device->SetTextureStageState(0, KDxStageState::Address, static_cast<uint32_t>(KDxAddress::Clamp));
@@ -102,7 +103,7 @@ bool KGraphicD3D::LoadPicture(const char* fileName, bool highQuality, bool withA
     const int32_t bits = image.HasAlpha() ? 32 : image.GetBitsPerPixel();
     const int32_t width = image.GetWidth(), height = image.GetHeight();
     const int32_t side = TextureSide(width, height);
-    const KDxFormat format = highQuality                 ? KDxFormat::A8R8G8B8
+    const KDxFormat format = highQuality               ? KDxFormat::A8R8G8B8
                              : withAlpha && bits == 32 ? KDxFormat::A4R4G4B4
                                                        : KDxFormat::X1R5G5B5;
     KDxSurfacePtr texture = s_shared.display->CreateSurface(side, side, format, KDxSurfaceKind::Texture);
@@ -125,7 +126,8 @@ bool KGraphicD3D::LoadPicture(const char* fileName, bool highQuality, bool withA
             }
             else if (format == KDxFormat::A4R4G4B4)
             {
-                reinterpret_cast<uint16_t*>(out)[x] = uint16_t((a >> 4) << 12 | (r >> 4) << 8 | (g >> 4) << 4 | b >> 4);
+                reinterpret_cast<uint16_t*>(out)[x] =
+                    uint16_t((a >> 4) << 12 | (r >> 4) << 8 | (g >> 4) << 4 | b >> 4);
             }
             else // no alpha in this format, so the colour key cannot show
             {
@@ -156,7 +158,8 @@ bool KGraphicD3D::MakePictureFromPixels(uint32_t* pixels, int32_t width, int32_t
     m_fileName.clear();
     if (!s_shared.display)
         return false;
-    KDxSurfacePtr texture = s_shared.display->CreateSurface(width, height, KDxFormat::A8R8G8B8, KDxSurfaceKind::Texture);
+    KDxSurfacePtr texture =
+        s_shared.display->CreateSurface(width, height, KDxFormat::A8R8G8B8, KDxSurfaceKind::Texture);
     KDxLockedRect locked;
     if (!texture || texture->Lock(locked) != KDxResult::Ok)
         return false;
@@ -296,7 +299,8 @@ void KGraphicD3D::Blit(float x1, float y1, float x2, float y2, int16_t dx, int16
     DrawQuad(x1, y1, x2, y2, dx, dy, flipX, flipY);
 }
 
-void KGraphicD3D::BlitAlpha(float x1, float y1, float x2, float y2, int16_t dx, int16_t dy, bool flipX, bool flipY)
+void KGraphicD3D::BlitAlpha(float x1, float y1, float x2, float y2, int16_t dx, int16_t dy, bool flipX,
+                            bool flipY)
 {
     if (!s_shared.device)
         return;
@@ -315,8 +319,8 @@ void KGraphicD3D::BlitRotateScale(float x1, float y1, float x2, float y2, int16_
     Blit(x1, y1, x2, y2, int16_t(dx + hw), int16_t(dy + hh), flipX, flipY);
 }
 
-void KGraphicD3D::BlitAlphaRotateScale(float x1, float y1, float x2, float y2, int16_t dx, int16_t dy, float angle,
-                                       float zoom, float alpha, bool flipX, bool flipY)
+void KGraphicD3D::BlitAlphaRotateScale(float x1, float y1, float x2, float y2, int16_t dx, int16_t dy,
+                                       float angle, float zoom, float alpha, bool flipX, bool flipY)
 {
     if (alpha <= 0 || !s_shared.device || !m_texture || zoom == 0)
         return;
@@ -337,8 +341,8 @@ void KGraphicD3D::BlitAlphaRotateScale(float x1, float y1, float x2, float y2, i
     m_drawAlpha = 1;
 }
 
-void KGraphicD3D::BlitStretch(float x1, float y1, float x2, float y2, float dx1, float dy1, float dx2, float dy2,
-                              float alpha, float angle)
+void KGraphicD3D::BlitStretch(float x1, float y1, float x2, float y2, float dx1, float dy1, float dx2,
+                              float dy2, float alpha, float angle)
 {
     if (!s_shared.device)
         return;
@@ -363,7 +367,8 @@ void KGraphicD3D::BlitStretch(float x1, float y1, float x2, float y2, float dx1,
     m_drawAlpha = 1;
 }
 
-void KGraphicD3D::BlitWholeRotated(int16_t x, int16_t y, int16_t width, int16_t height, float extent, float angle)
+void KGraphicD3D::BlitWholeRotated(int16_t x, int16_t y, int16_t width, int16_t height, float extent,
+                                   float angle)
 {
     if (!s_shared.device)
         return;
@@ -385,8 +390,9 @@ void KGraphicD3D::BlitWholeRotated(int16_t x, int16_t y, int16_t width, int16_t 
     device.SetTransform(KDxTransform::World, saved);
 }
 
-void KGraphicD3D::BlitQuad(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float sx4, float sy4,
-                           float dx1, float dy1, float dx2, float dy2, float dx3, float dy3, float dx4, float dy4)
+void KGraphicD3D::BlitQuad(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float sx4,
+                           float sy4, float dx1, float dy1, float dx2, float dy2, float dx3, float dy3,
+                           float dx4, float dy4)
 {
     if (!s_shared.device)
         return;
@@ -427,7 +433,8 @@ void KGraphicD3D::DrawRectangle(float x1, float y1, float x2, float y2, float re
     DrawShape(KDxPrimitive::TriangleList, points, 6, red, green, blue, alpha);
 }
 
-void KGraphicD3D::DrawLine(float x1, float y1, float x2, float y2, float red, float green, float blue, float alpha)
+void KGraphicD3D::DrawLine(float x1, float y1, float x2, float y2, float red, float green, float blue,
+                           float alpha)
 {
     const float points[4] = {x1, y1, x2, y2};
     DrawShape(KDxPrimitive::LineList, points, 2, red, green, blue, alpha);

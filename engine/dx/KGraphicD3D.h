@@ -27,20 +27,25 @@ public:
     void SetTextureFilter(bool smooth) override;
     void DrawRectangle(float x1, float y1, float x2, float y2, float red, float green, float blue,
                        float alpha) override;
-    void DrawLine(float x1, float y1, float x2, float y2, float red, float green, float blue, float alpha) override;
+    void DrawLine(float x1, float y1, float x2, float y2, float red, float green, float blue,
+                  float alpha) override;
     void PlotPixel(float x, float y, float red, float green, float blue, float alpha) override;
-    void Blit(float x1, float y1, float x2, float y2, int16_t dx, int16_t dy, bool flipX, bool flipY) override;
-    void BlitRotateScale(float x1, float y1, float x2, float y2, int16_t dx, int16_t dy, float angle, float zoom,
-                         bool flipX, bool flipY) override;
-    void BlitAlpha(float x1, float y1, float x2, float y2, int16_t dx, int16_t dy, bool flipX, bool flipY) override;
+    void Blit(float x1, float y1, float x2, float y2, int16_t dx, int16_t dy, bool flipX,
+              bool flipY) override;
+    void BlitRotateScale(float x1, float y1, float x2, float y2, int16_t dx, int16_t dy, float angle,
+                         float zoom, bool flipX, bool flipY) override;
+    void BlitAlpha(float x1, float y1, float x2, float y2, int16_t dx, int16_t dy, bool flipX,
+                   bool flipY) override;
     void BlitAlphaRotateScale(float x1, float y1, float x2, float y2, int16_t dx, int16_t dy, float angle,
                               float zoom, float alpha, bool flipX, bool flipY) override;
-    void BlitWholeRotated(int16_t x, int16_t y, int16_t width, int16_t height, float extent, float angle) override;
-    void BlitQuad(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float sx4, float sy4, float dx1,
-                  float dy1, float dx2, float dy2, float dx3, float dy3, float dx4, float dy4) override;
+    void BlitWholeRotated(int16_t x, int16_t y, int16_t width, int16_t height, float extent,
+                          float angle) override;
+    void BlitQuad(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float sx4, float sy4,
+                  float dx1, float dy1, float dx2, float dy2, float dx3, float dy3, float dx4,
+                  float dy4) override;
     void SetBlendMode(int32_t mode) override;
-    void BlitStretch(float x1, float y1, float x2, float y2, float dx1, float dy1, float dx2, float dy2, float alpha,
-                     float angle) override;
+    void BlitStretch(float x1, float y1, float x2, float y2, float dx1, float dy1, float dx2, float dy2,
+                     float alpha, float angle) override;
     bool GrabBackBuffer(KGrabFilter filter) override;
     bool GrabFrontBuffer() override;
     void SetColorKey(bool on, uint8_t red, uint8_t green, uint8_t blue) override;

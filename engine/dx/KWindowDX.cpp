@@ -58,7 +58,8 @@ KWindowDX::~KWindowDX()
     }
 }
 
-bool KWindowDX::CreateGameWindow(int16_t width, int16_t height, int16_t depth, bool windowed, const char* title)
+bool KWindowDX::CreateGameWindow(int16_t width, int16_t height, int16_t depth, bool windowed,
+                                 const char* title)
 {
     m_width = width;
     m_height = height;
@@ -82,8 +83,9 @@ bool KWindowDX::CreateGameWindow(int16_t width, int16_t height, int16_t depth, b
     SetMessageDispatcher(DispatchOneMessage);
     if (!MakeSurfaces())
     {
-        ShowMessage("", m_fullScreen ? "can't create directX context for fullscreen, please reinstall direct X"
-                                     : "can't create directX context, please reinstall direct X");
+        ShowMessage("", m_fullScreen
+                            ? "can't create directX context for fullscreen, please reinstall direct X"
+                            : "can't create directX context, please reinstall direct X");
         return false;
     }
     return MakeDevice();
@@ -135,7 +137,8 @@ void KWindowDX::ResetView()
 void KWindowDX::SetView(float offsetX, float offsetY, float angle, float zoom, bool clear)
 {
     if (m_device)
-        DxSetView(*m_device, m_backBuffer, m_width, m_height, offsetX, offsetY, angle, zoom, clear, m_clearColor);
+        DxSetView(*m_device, m_backBuffer, m_width, m_height, offsetX, offsetY, angle, zoom, clear,
+                  m_clearColor);
 }
 
 void KWindowDX::SetClearColor(float red, float green, float blue, float alpha)
@@ -214,8 +217,9 @@ void KWindowDX::FlipBackBuffer(bool waitWhileInactive, bool resetView)
     // The display's own wait for the vertical blank: nothing here waits for us.
     WaitForRefresh(platform::PlatformWindow::GetEffectiveRefreshRate());
     m_window->PresentPixels(m_backBuffer->GetBits(), m_backBuffer->GetPitch(),
-                            m_backBuffer->GetFormat() == KDxFormat::R5G6B5 ? platform::SoftwarePixels::Rgb565
-                                                                            : platform::SoftwarePixels::Xrgb8888);
+                            m_backBuffer->GetFormat() == KDxFormat::R5G6B5
+                                ? platform::SoftwarePixels::Rgb565
+                                : platform::SoftwarePixels::Xrgb8888);
     KInput::OnPresent();
     if (resetView)
         ResetView();
@@ -236,7 +240,8 @@ void KWindowDX::FlipBackBuffer(bool waitWhileInactive, bool resetView)
     platform::WindowMessage message;
     while (m_window && !m_quit && !HasFocus())
     {
-        if (m_window->WaitMessage(message, 100) && message.message != 0 && message.message != platform::kMsgQuit)
+        if (m_window->WaitMessage(message, 100) && message.message != 0 &&
+            message.message != platform::kMsgQuit)
             Dispatch(message);
     }
     m_inInactiveWait = false;

@@ -58,7 +58,8 @@ Picture MakeTileSheet()
         for (int tx = 0; tx < kTileSheetWidth / kTile; ++tx)
         {
             const int kind = (tx + ty * 3) % 4;
-            const int baseRed = 100 + random() % 80, baseGreen = 70 + random() % 60, baseBlue = 30 + random() % 40;
+            const int baseRed = 100 + random() % 80, baseGreen = 70 + random() % 60,
+                      baseBlue = 30 + random() % 40;
             const double radius = 22 + random() % 9;
             for (int y = 0; y < kTile; ++y)
                 for (int x = 0; x < kTile; ++x)
@@ -74,8 +75,8 @@ Picture MakeTileSheet()
                         alpha = y < 36 ? 255 : y > 40 ? 0 : (40 - y) * 63;
                     }
                     const int shade = int(random() % 24);
-                    Put(picture, tx * kTile + x, ty * kTile + y, baseRed + shade, baseGreen + shade, baseBlue + shade / 2,
-                        alpha);
+                    Put(picture, tx * kTile + x, ty * kTile + y, baseRed + shade, baseGreen + shade,
+                        baseBlue + shade / 2, alpha);
                 }
         }
     return picture;
@@ -103,13 +104,14 @@ struct Workload
         std::mt19937 random(2);
         for (int i = 0; i < kTiles; ++i)
             tileDraws.push_back({int(random() % (kTileSheetWidth / kTile)) * kTile,
-                                 int(random() % (kTileSheetHeight / kTile)) * kTile, int(random() % (kWidth - kTile + 32)) - 16,
+                                 int(random() % (kTileSheetHeight / kTile)) * kTile,
+                                 int(random() % (kWidth - kTile + 32)) - 16,
                                  int(random() % (kHeight - kTile + 32)) - 16});
         for (int i = 0; i < kSprites; ++i)
             spriteDraws.push_back({int(random() % (kTileSheetWidth / kTile)) * kTile,
-                                   int(random() % (kTileSheetHeight / kTile)) * kTile, int(random() % (kWidth - kTile)),
-                                   int(random() % (kHeight - kTile)), float(random() % 360),
-                                   0.5f + float(random() % 1000) / 1000});
+                                   int(random() % (kTileSheetHeight / kTile)) * kTile,
+                                   int(random() % (kWidth - kTile)), int(random() % (kHeight - kTile)),
+                                   float(random() % 360), 0.5f + float(random() % 1000) / 1000});
     }
 };
 
@@ -158,11 +160,12 @@ void HeavyFrameSoftwareDevice(benchmark::State& state, KDxFormat format, KDxKern
     KGraphicD3D::SetDevice(nullptr, nullptr, nullptr, 0, 0);
 }
 
-SDL_Texture* MakeTexture(SDL_Renderer* renderer, const Picture& picture, SDL_BlendMode blend, SDL_ScaleMode scale)
+SDL_Texture* MakeTexture(SDL_Renderer* renderer, const Picture& picture, SDL_BlendMode blend,
+                         SDL_ScaleMode scale)
 {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(picture.pixels.data()),
-                                                              picture.width, picture.height, 32, picture.width * 4,
-                                                              SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(picture.pixels.data()), picture.width,
+                                           picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_ABGR8888);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
     SDL_FreeSurface(surface);
     SDL_SetTextureBlendMode(texture, blend);
@@ -181,7 +184,8 @@ void HeavyFrameSdlSoftwareRenderer(benchmark::State& state)
         state.SkipWithError(SDL_GetError());
         return;
     }
-    SDL_Texture* background = MakeTexture(renderer, work.background, SDL_BLENDMODE_NONE, SDL_ScaleModeNearest);
+    SDL_Texture* background =
+        MakeTexture(renderer, work.background, SDL_BLENDMODE_NONE, SDL_ScaleModeNearest);
     SDL_Texture* tiles = MakeTexture(renderer, work.tiles, SDL_BLENDMODE_BLEND, SDL_ScaleModeNearest);
     SDL_Texture* sprites = MakeTexture(renderer, work.tiles, SDL_BLENDMODE_BLEND, SDL_ScaleModeLinear);
     for (auto _ : state)
@@ -234,7 +238,9 @@ public:
 
 BENCHMARK_CAPTURE(HeavyFrameSoftwareDevice, a_x8r8g8b8_best, KDxFormat::X8R8G8B8, DxBestKernelSet())
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(HeavyFrameSdlSoftwareRenderer)->Unit(benchmark::kMillisecond)->Name("HeavyFrameSdlSoftwareRenderer/b");
+BENCHMARK(HeavyFrameSdlSoftwareRenderer)
+    ->Unit(benchmark::kMillisecond)
+    ->Name("HeavyFrameSdlSoftwareRenderer/b");
 BENCHMARK_CAPTURE(HeavyFrameSoftwareDevice, r5g6b5_best, KDxFormat::R5G6B5, DxBestKernelSet())
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(HeavyFrameSoftwareDevice, x8r8g8b8_sse2, KDxFormat::X8R8G8B8, KDxKernelSet::Sse2)
@@ -246,7 +252,8 @@ int main(int argc, char** argv)
 {
     // Repetitions interleaved, so both sides see the same load on a shared machine.
     std::vector<char*> arguments(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=15", interleave = "--benchmark_enable_random_interleaving=true",
+    std::string repetitions = "--benchmark_repetitions=15",
+                interleave = "--benchmark_enable_random_interleaving=true",
                 aggregates = "--benchmark_report_aggregates_only=true";
     arguments.insert(arguments.begin() + 1, {repetitions.data(), interleave.data(), aggregates.data()});
     int count = int(arguments.size());

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <random>
 
 namespace
@@ -23,7 +23,8 @@ struct Rig
         : target(display.CreateSurface(width, height, format, KDxSurfaceKind::BackBuffer)), device(target)
     {
         device.SetRenderState(KDxRenderState::Cull, static_cast<uint32_t>(KDxCull::None));
-        device.SetTransform(KDxTransform::Projection, KDxMatrix::Orthographic(float(width), float(height), -100, 100));
+        device.SetTransform(KDxTransform::Projection,
+                            KDxMatrix::Orthographic(float(width), float(height), -100, 100));
         device.SetTransform(KDxTransform::View,
                             KDxMatrix::Translation(-float(width / 2), float(height / 2), 0));
         device.Clear(0xFF000000);
@@ -60,7 +61,8 @@ TEST(KDxDevice, TrianglesSharingEdgesCoverEveryPixelOnce)
             UseAdditiveCount(rig.device);
             // A convex fan on the device's 1/256 pixel grid; on whole and half pixels half the
             // time, to hit ties.
-            auto coordinate = [&](double value) {
+            auto coordinate = [&](double value)
+            {
                 const double grid = round % 2 ? 2 : 256;
                 return float(std::round(value * grid) / grid);
             };
@@ -70,7 +72,8 @@ TEST(KDxDevice, TrianglesSharingEdgesCoverEveryPixelOnce)
             for (int i = 0; i < sides; ++i)
             {
                 const double angle = (i + (random() % 100) / 200.0) * 2 * M_PI / sides;
-                corners.emplace_back(coordinate(cx + radius * std::cos(angle)), coordinate(cy + radius * std::sin(angle)));
+                corners.emplace_back(coordinate(cx + radius * std::cos(angle)),
+                                     coordinate(cy + radius * std::sin(angle)));
             }
             const KDxVertex centre = At(float(cx), float(cy), 0xFF010101);
             for (int i = 0; i < sides; ++i)
@@ -109,12 +112,13 @@ TEST(KDxDevice, RectangleOnWholePixelsCoversLeftAndTopEdgesOnly)
         Rig rig(32, 32, KDxFormat::X8R8G8B8);
         rig.device.SetFastPaths(fast);
         const uint32_t red = 0xFFFF0000;
-        const KDxVertex list[6] = {At(4, 6, red), At(10, 6, red), At(10, 9, red),
+        const KDxVertex list[6] = {At(4, 6, red),  At(10, 6, red), At(10, 9, red),
                                    At(10, 9, red), At(4, 9, red),  At(4, 6, red)};
         rig.device.DrawPrimitive(KDxPrimitive::TriangleList, list, 6);
         for (int32_t y = 0; y < 32; ++y)
             for (int32_t x = 0; x < 32; ++x)
-                ASSERT_EQ(rig.Pixel(x, y), (x >= 4 && x < 10 && y >= 6 && y < 9) ? 0xFF0000u : 0u) << x << "," << y;
+                ASSERT_EQ(rig.Pixel(x, y), (x >= 4 && x < 10 && y >= 6 && y < 9) ? 0xFF0000u : 0u)
+                    << x << "," << y;
     }
 }
 
@@ -125,12 +129,14 @@ TEST(KDxDevice, HalfPixelShiftPutsTexelsOnPixels)
         {
             Rig rig(200, 100, KDxFormat::X8R8G8B8);
             rig.device.SetFastPaths(fast);
-            KDxSurfacePtr texture = rig.display.CreateSurface(16, 16, KDxFormat::A8R8G8B8, KDxSurfaceKind::Texture);
+            KDxSurfacePtr texture =
+                rig.display.CreateSurface(16, 16, KDxFormat::A8R8G8B8, KDxSurfaceKind::Texture);
             KDxLockedRect locked;
             ASSERT_EQ(texture->Lock(locked), KDxResult::Ok);
             for (int32_t y = 0; y < 16; ++y)
                 for (int32_t x = 0; x < 16; ++x)
-                    reinterpret_cast<uint32_t*>(locked.bits + y * locked.pitch)[x] = DxArgb(255, x * 16, y * 16, 77);
+                    reinterpret_cast<uint32_t*>(locked.bits + y * locked.pitch)[x] =
+                        DxArgb(255, x * 16, y * 16, 77);
             texture->Unlock();
             rig.device.SetTexture(0, texture);
             rig.device.SetTextureStageState(0, KDxStageState::MagFilter, static_cast<uint32_t>(filter));
@@ -166,13 +172,14 @@ TEST(KDxDevice, FastPathsGiveTheGeneralPathsPixels)
             for (KDxFormat format : {KDxFormat::A8R8G8B8, KDxFormat::A4R4G4B4, KDxFormat::X1R5G5B5})
             {
                 const int32_t side = 32 << (random() % 2);
-                KDxSurfacePtr texture = fast.display.CreateSurface(side, side, format, KDxSurfaceKind::Texture);
+                KDxSurfacePtr texture =
+                    fast.display.CreateSurface(side, side, format, KDxSurfaceKind::Texture);
                 KDxLockedRect locked;
                 texture->Lock(locked);
                 for (int32_t y = 0; y < side; ++y)
                     for (int32_t x = 0; x < side; ++x)
                     {
-                        const uint32_t texel = (x / 8 + y / 8) % 3 == 0 ? random() & 0xFFFFFF
+                        const uint32_t texel = (x / 8 + y / 8) % 3 == 0   ? random() & 0xFFFFFF
                                                : (x / 8 + y / 8) % 3 == 1 ? random() | kDxAlphaMask
                                                                           : random();
                         if (DxBytesPerPixel(format) == 4)
@@ -200,19 +207,24 @@ TEST(KDxDevice, FastPathsGiveTheGeneralPathsPixels)
                 const int kind = random() % 10;
                 // Source rectangle inside the picture, destination partly or wholly off screen.
                 const float x1 = float(random() % side), y1 = float(random() % side);
-                const float x2 = x1 + 1 + float(random() % (side - int32_t(x1))), y2 = y1 + 1 + float(random() % (side - int32_t(y1)));
-                const float dx = float(int32_t(random() % 260) - 60), dy = float(int32_t(random() % 220) - 60);
+                const float x2 = x1 + 1 + float(random() % (side - int32_t(x1))),
+                            y2 = y1 + 1 + float(random() % (side - int32_t(y1)));
+                const float dx = float(int32_t(random() % 260) - 60),
+                            dy = float(int32_t(random() % 220) - 60);
                 const float w = x2 - x1, h = y2 - y1;
                 const bool flipX = random() % 2, flipY = random() % 2;
                 const float u1 = (flipX ? x2 : x1) / side, u2 = (flipX ? x1 : x2) / side;
                 const float v1 = (flipY ? y2 : y1) / side, v2 = (flipY ? y1 : y2) / side;
                 KDxMatrix world = KDxMatrix::Translation(dx - 0.5f, -dy + 0.5f, 0);
                 if (kind == 7) // turned and zoomed about the centre
-                    world = KDxMatrix::Translation(-w / 2, h / 2, 0) * KDxMatrix::RotationZ(float(random() % 360)) *
-                            KDxMatrix::Scaling(0.5f + float(random() % 100) / 50, 0.5f + float(random() % 100) / 50, 0) *
+                    world = KDxMatrix::Translation(-w / 2, h / 2, 0) *
+                            KDxMatrix::RotationZ(float(random() % 360)) *
+                            KDxMatrix::Scaling(0.5f + float(random() % 100) / 50,
+                                               0.5f + float(random() % 100) / 50, 0) *
                             KDxMatrix::Translation(dx + w / 2, -dy - h / 2, 0);
                 else if (kind == 8) // stretched, axis-aligned
-                    world = KDxMatrix::Scaling(float(1 + random() % 3) / 2, float(1 + random() % 3) / 2, 1) * world;
+                    world = KDxMatrix::Scaling(float(1 + random() % 3) / 2, float(1 + random() % 3) / 2, 1) *
+                            world;
                 for (Rig* rig : {&fast, &general})
                 {
                     KDxDevice& device = rig->device;
@@ -242,9 +254,11 @@ TEST(KDxDevice, FastPathsGiveTheGeneralPathsPixels)
                 }
                 const size_t bytes = size_t(fast.target->GetPitch()) * fast.target->GetHeight();
                 const uint8_t* fastBytes = fast.target->GetBits();
-                const size_t first = std::mismatch(fastBytes, fastBytes + bytes, general.target->GetBits()).first - fastBytes;
-                ASSERT_EQ(first, bytes) << "draw " << draw << " kind " << kind << " kernels " << int(set)
-                                        << " format " << int(targetFormat) << " pixel " << first / DxBytesPerPixel(targetFormat);
+                const size_t first =
+                    std::mismatch(fastBytes, fastBytes + bytes, general.target->GetBits()).first - fastBytes;
+                ASSERT_EQ(first, bytes)
+                    << "draw " << draw << " kind " << kind << " kernels " << int(set) << " format "
+                    << int(targetFormat) << " pixel " << first / DxBytesPerPixel(targetFormat);
             }
         }
 }

@@ -15,9 +15,12 @@ uint32_t RandomTexel(std::mt19937& random)
     const uint32_t colour = random() & 0xFFFFFF;
     switch (random() % 4)
     {
-    case 0: return colour;
-    case 1: return colour | kDxAlphaMask;
-    default: return colour | (random() & 0xFF) << 24;
+    case 0:
+        return colour;
+    case 1:
+        return colour | kDxAlphaMask;
+    default:
+        return colour | (random() & 0xFF) << 24;
     }
 }
 
@@ -62,7 +65,8 @@ TEST(KDxKernels, VectorSetsMatchScalar)
             // Runs of equal alpha class exercise the skip and copy branches.
             uint32_t runTexel = RandomTexel(random);
             for (auto& t : source)
-                t = random() % 5 == 0 ? (runTexel = RandomTexel(random)) : (runTexel & kDxAlphaMask) | (random() & 0xFFFFFF);
+                t = random() % 5 == 0 ? (runTexel = RandomTexel(random))
+                                      : (runTexel & kDxAlphaMask) | (random() & 0xFFFFFF);
             for (auto& t : target)
                 t = random() | kDxAlphaMask;
             const uint32_t diffuse = random() % 2 ? kDxWhite : static_cast<uint32_t>(random());

@@ -1,9 +1,9 @@
 // Pictures on the software device: texture sizes and formats, the colour key, modulation of
 // opaque blits, filters kept across loads, the turned blit without a turn, grabs, lost pictures
 // reloading, shapes and screenshots. Drawn headless into a back buffer without a window.
+#include "engine/dx/KGraphicD3D.h"
 #include "engine/KImage.h"
 #include "engine/dx/KDxView.h"
-#include "engine/dx/KGraphicD3D.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +76,8 @@ TEST_F(PictureRig, TextureSizeAndFormatFollowTheImageAndFlags)
     };
     for (const Case& c : cases)
     {
-        const std::string path = WritePicture("p.tga", c.width, c.height, c.fileAlpha, [](int32_t, int32_t) { return 0x804020FFu; });
+        const std::string path = WritePicture("p.tga", c.width, c.height, c.fileAlpha,
+                                              [](int32_t, int32_t) { return 0x804020FFu; });
         KGraphicD3D picture;
         ASSERT_TRUE(picture.LoadPicture(path.c_str(), c.highQuality, c.withAlpha));
         KDxFormat format;
@@ -95,9 +96,8 @@ TEST_F(PictureRig, TextureSizeAndFormatFollowTheImageAndFlags)
 TEST_F(PictureRig, ColourKeyHidesPixelsExceptInFifteenBitStorage)
 {
     // Left half the key colour (magenta), right half green.
-    const std::string path = WritePicture("k.tga", 8, 8, false, [](int32_t x, int32_t) {
-        return x < 4 ? 0xFF00FFFFu : 0x00FF00FFu;
-    });
+    const std::string path = WritePicture(
+        "k.tga", 8, 8, false, [](int32_t x, int32_t) { return x < 4 ? 0xFF00FFFFu : 0x00FF00FFu; });
     struct Case
     {
         bool highQuality;
@@ -146,9 +146,8 @@ TEST_F(PictureRig, ModulationDarkensOpaqueBlits)
 TEST_F(PictureRig, SmoothFilterSurvivesALoad)
 {
     // Two texels, black and white, stretched to 8 pixels: linear filtering shows greys.
-    const std::string path = WritePicture("f.tga", 2, 1, false, [](int32_t x, int32_t) {
-        return x == 0 ? 0x000000FFu : 0xFFFFFFFFu;
-    });
+    const std::string path = WritePicture(
+        "f.tga", 2, 1, false, [](int32_t x, int32_t) { return x == 0 ? 0x000000FFu : 0xFFFFFFFFu; });
     for (bool smooth : {false, true})
     {
         Clear();
@@ -167,9 +166,11 @@ TEST_F(PictureRig, SmoothFilterSurvivesALoad)
 
 TEST_F(PictureRig, TurnedBlitWithoutTurnOrZoomEqualsBlitAlpha)
 {
-    const std::string path = WritePicture("r.tga", 21, 14, true, [](int32_t x, int32_t y) {
-        return uint32_t(x * 12) << 24 | uint32_t(y * 18) << 16 | 0x5000u | uint32_t(40 + x * 9);
-    });
+    const std::string path = WritePicture("r.tga", 21, 14, true,
+                                          [](int32_t x, int32_t y) {
+                                              return uint32_t(x * 12) << 24 | uint32_t(y * 18) << 16 |
+                                                     0x5000u | uint32_t(40 + x * 9);
+                                          });
     KGraphicD3D picture;
     ASSERT_TRUE(picture.LoadPicture(path.c_str(), true, true));
     for (int16_t dx : {int16_t(30), int16_t(-5)})
@@ -210,7 +211,7 @@ TEST_F(PictureRig, ShapesBlendWithTheFactorsAPictureSetLast)
     ASSERT_TRUE(picture.LoadPicture(path.c_str(), true, false));
     m_device->Clear(0xFF404040);
     shapes.DrawRectangle(0, 0, 10, 10, 1, 0, 0, 0.5f); // ordinary transparency: the start-up factors
-    EXPECT_EQ(Pixel(5, 5), 0x9F2020u); // 0.5 is 127 of 255
+    EXPECT_EQ(Pixel(5, 5), 0x9F2020u);                 // 0.5 is 127 of 255
     picture.SetBlendMode(kBlendAdditive);
     picture.BlitAlpha(0, 0, 2, 2, 100, 100, false, false);
     shapes.DrawRectangle(0, 0, 10, 10, 1, 0, 0, 0.5f);
@@ -239,10 +240,12 @@ TEST_F(PictureRig, GrabOfSixteenBitWhiteReadsShiftedChannels)
     SetUpScreen(KDxFormat::R5G6B5);
     m_device->Clear(0xFFFFFFFF);
     KGraphicD3D grab;
-    ASSERT_TRUE(grab.GrabBackBuffer([](int32_t x, int32_t y, int32_t& red, int32_t&, int32_t&) {
-        if (x == 0 && y == 0)
-            red = 0;
-    }));
+    ASSERT_TRUE(grab.GrabBackBuffer(
+        [](int32_t x, int32_t y, int32_t& red, int32_t&, int32_t&)
+        {
+            if (x == 0 && y == 0)
+                red = 0;
+        }));
     EXPECT_EQ(grab.GetWidth(), kWidth);
     EXPECT_EQ(grab.GetHeight(), kHeight);
     SetUpScreen(KDxFormat::X8R8G8B8);
@@ -253,19 +256,21 @@ TEST_F(PictureRig, GrabOfSixteenBitWhiteReadsShiftedChannels)
 
 TEST_F(PictureRig, ScreenshotsKeepTheFrameAndHaveTheAskedSize)
 {
-    const std::string path = WritePicture("c.tga", 4, 4, false, [](int32_t x, int32_t) {
-        return x < 2 ? 0xFF0000FFu : 0x0000FFFFu;
-    });
+    const std::string path = WritePicture(
+        "c.tga", 4, 4, false, [](int32_t x, int32_t) { return x < 2 ? 0xFF0000FFu : 0x0000FFFFu; });
     KGraphicD3D picture;
     ASSERT_TRUE(picture.LoadPicture(path.c_str(), true, false));
     picture.Blit(0, 0, 4, 4, 0, 0, false, false);
-    const std::vector<uint32_t> before(m_backBuffer->GetRow32(0), m_backBuffer->GetRow32(0) + kWidth * kHeight);
+    const std::vector<uint32_t> before(m_backBuffer->GetRow32(0),
+                                       m_backBuffer->GetRow32(0) + kWidth * kHeight);
     struct Case
     {
         int32_t format, width, height, expectedWidth, expectedHeight;
         const char* name;
-    } cases[] = {{kShotBmp, 0, 0, kWidth, kHeight, "a.bmp"}, {kShotPng, 100, 75, 100, 75, "b.png"},
-                 {kShotTga, 400, 0, kWidth, kHeight, "c.tga"}, {kShotJpeg, 50, 50, 50, 50, "d.jpg"}};
+    } cases[] = {{kShotBmp, 0, 0, kWidth, kHeight, "a.bmp"},
+                 {kShotPng, 100, 75, 100, 75, "b.png"},
+                 {kShotTga, 400, 0, kWidth, kHeight, "c.tga"},
+                 {kShotJpeg, 50, 50, 50, 50, "d.jpg"}};
     for (const Case& c : cases)
     {
         const std::string shot = m_folder / c.name;

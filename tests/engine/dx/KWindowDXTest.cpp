@@ -1,10 +1,10 @@
 // The software display on SDL's dummy driver: the view with its own transform order, the clear
 // colour, presents (fade, frame cap, the display's own vertical-blank wait), full screen in a
 // 16-bit back buffer, the lost-surface rule and the window procedure.
+#include "engine/dx/KWindowDX.h"
 #include "app/Clock.h"
 #include "engine/KImage.h"
 #include "engine/dx/KGraphicD3D.h"
-#include "engine/dx/KWindowDX.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +36,8 @@ protected:
         for (int y = 0; y < 600; ++y)
             for (int x = 0; x < 800; ++x)
                 if (Pixel(x, y) == colour)
-                    box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
+                    box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x),
+                           std::max(box[3], y)};
         return box;
     }
     void ClearTo(float red, float green, float blue)
@@ -44,7 +45,10 @@ protected:
         m_display.SetClearColor(red, green, blue, 1);
         m_display.SetView(0, 0, 0, 1, true);
     }
-    void Square(float x, float y, float size) { m_shapes.DrawRectangle(x, y, x + size, y + size, 1, 0, 0, 1); }
+    void Square(float x, float y, float size)
+    {
+        m_shapes.DrawRectangle(x, y, x + size, y + size, 1, 0, 0, 1);
+    }
 
     KWindowDX m_display;
     KGraphicD3D m_shapes;
@@ -58,8 +62,8 @@ TEST_F(KWindowDXTest, ViewTurnsAndZoomsAboutTheCentreThenShifts)
         std::vector<int> box;
     } cases[] = {
         {0, 0, 0, 1, 100, 100, {100, 100, 109, 109}},
-        {0, 0, 90, 1, 500, 100, {200, 190, 209, 199}}, // a quarter turn counter-clockwise
-        {10, 20, 0, 1, 100, 100, {110, 80, 119, 89}},  // a positive offset y moves up
+        {0, 0, 90, 1, 500, 100, {200, 190, 209, 199}},  // a quarter turn counter-clockwise
+        {10, 20, 0, 1, 100, 100, {110, 80, 119, 89}},   // a positive offset y moves up
         {10, 20, 0, 2, 400, 300, {410, 280, 429, 299}}, // the offset is not zoomed, unlike OpenGL's
     };
     for (const Case& c : cases)

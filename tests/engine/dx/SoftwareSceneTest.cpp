@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 
 namespace
 {
@@ -43,7 +43,8 @@ TEST(SoftwareScene, MatchesOpenGLWhereTheBackEndsAgree)
     const char* display = std::getenv("DISPLAY");
     const std::string savedDisplay = display ? display : "";
     unsetenv("DISPLAY");
-    const int status = RunProgram("/proc/self/exe", {"--gtest_filter=SoftwareScene.DrawnOnOpenGLForComparison"});
+    const int status =
+        RunProgram("/proc/self/exe", {"--gtest_filter=SoftwareScene.DrawnOnOpenGLForComparison"});
     unsetenv(kGLSceneVariable);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     if (!savedDisplay.empty())
