@@ -109,6 +109,8 @@ KDxResult KDxDevice::SetTransform(KDxTransform which, const KDxMatrix& matrix)
 {
     m_transforms[static_cast<int>(which)] = matrix;
     m_combinedStale = true;
+    if (which != KDxTransform::World)
+        m_viewProjectionStale = true;
     return KDxResult::Ok;
 }
 
@@ -183,9 +185,10 @@ bool KDxDevice::ToScreen(const KDxVertex& in, KDxScreenVertex& out) const
     constexpr double kLimit = double(kDxMaxCoordinate) / kDxSubPixel;
     if (!(std::fabs(x) <= kLimit && std::fabs(y) <= kLimit))
         return false;
-    // Positions snap to 1/256 pixel, as fixed-point hardware would.
-    out.x = std::llround(x * kDxSubPixel);
-    out.y = std::llround(y * kDxSubPixel);
+    // Positions snap to 1/256 pixel, as fixed-point hardware would (halves away from zero).
+    const double sx = x * kDxSubPixel, sy = y * kDxSubPixel;
+    out.x = static_cast<int64_t>(sx >= 0 ? sx + 0.5 : sx - 0.5);
+    out.y = static_cast<int64_t>(sy >= 0 ? sy + 0.5 : sy - 0.5);
     out.u = in.u;
     out.v = in.v;
     out.diffuse = in.diffuse;
@@ -198,25 +201,29 @@ KDxResult KDxDevice::DrawPrimitive(KDxPrimitive type, const KDxVertex* vertices,
         return KDxResult::InvalidCall;
     if (m_target->IsLost() || (m_texture && m_texture->IsLost()))
         return KDxResult::SurfaceLost;
-    if (m_combinedStale)
+    if (m_viewProjectionStale)
     {
-        const KDxMatrix& w = m_transforms[0];
         const KDxMatrix& v = m_transforms[1];
         const KDxMatrix& p = m_transforms[2];
-        double wv[4][4];
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 4; ++c)
             {
-                wv[r][c] = 0;
+                m_viewProjection[r][c] = 0;
                 for (int k = 0; k < 4; ++k)
-                    wv[r][c] += double(w.m[r][k]) * double(v.m[k][c]);
+                    m_viewProjection[r][c] += double(v.m[r][k]) * double(p.m[k][c]);
             }
+        m_viewProjectionStale = false;
+        m_combinedStale = true;
+    }
+    if (m_combinedStale)
+    {
+        const KDxMatrix& w = m_transforms[0];
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 4; ++c)
             {
                 m_combined[r][c] = 0;
                 for (int k = 0; k < 4; ++k)
-                    m_combined[r][c] += wv[r][k] * double(p.m[k][c]);
+                    m_combined[r][c] += double(w.m[r][k]) * m_viewProjection[k][c];
             }
         m_combinedStale = false;
     }

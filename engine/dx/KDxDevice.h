@@ -55,7 +55,9 @@ private:
     KDxSurfacePtr m_texture;
     KDxViewport m_viewport;
     KDxMatrix m_transforms[3];
+    double m_viewProjection[4][4] = {};
     double m_combined[4][4] = {};
+    bool m_viewProjectionStale = true;
     bool m_combinedStale = true;
     std::array<uint32_t, static_cast<size_t>(KDxRenderState::Count)> m_states{};
     KDxFilter m_magFilter = KDxFilter::Point;

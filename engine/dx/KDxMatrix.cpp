@@ -56,3 +56,12 @@ KDxMatrix KDxMatrix::operator*(const KDxMatrix& other) const
         }
     return out;
 }
+
+bool KDxMatrix::IsIdentity() const
+{
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            if (m[r][c] != (r == c ? 1.0f : 0.0f))
+                return false;
+    return true;
+}

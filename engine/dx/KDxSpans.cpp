@@ -120,6 +120,38 @@ void SampleRow(const Texture& t, int64_t u, int64_t v, int64_t du, int64_t dv, i
 
 using SampleFn = void (*)(const Texture&, int64_t, int64_t, int64_t, int64_t, int32_t, uint32_t*);
 
+int64_t FloorDivide(int64_t a, int64_t b) // b > 0
+{
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// The pixels i of a span, as [first, end), whose coordinate start + i x step reads texels
+// 0 .. size - 1 only, reach being how many texels past its own a sample reads.
+void InsideRange(int64_t start, int64_t step, int32_t count, int32_t size, int64_t reach, int64_t& first,
+                 int64_t& end)
+{
+    const int64_t limit = (int64_t(size) - reach) << 16; // coordinates below this stay inside
+    if (step == 0)
+    {
+        const bool inside = start >= 0 && start < limit;
+        first = 0;
+        end = inside ? count : 0;
+        return;
+    }
+    if (step > 0)
+    {
+        first = start >= 0 ? 0 : FloorDivide(-start + step - 1, step);
+        end = FloorDivide(limit - start + step - 1, step);
+    }
+    else
+    {
+        first = start < limit ? 0 : FloorDivide(start - limit, -step) + 1;
+        end = start < 0 ? 0 : FloorDivide(start, -step) + 1;
+    }
+    first = std::clamp<int64_t>(first, 0, count);
+    end = std::clamp<int64_t>(end, first, count);
+}
+
 template <KDxFilter kFilter> SampleFn PickSampler(KDxAddress u, KDxAddress v)
 {
     constexpr KDxAddress W = KDxAddress::Wrap, C = KDxAddress::Clamp;
@@ -135,24 +167,29 @@ void KDxRasterizer::Sample(const Attributes& attributes, int32_t count, const Sp
     {
         const Texture texture{m_texels, m_textureWidth, m_textureHeight, m_texelStride};
         const bool linear = attributes.filter == KDxFilter::Linear;
-        const int64_t lastU = span.u + span.du * (count - 1), lastV = span.v + span.dv * (count - 1);
+        // Texels are addressed (wrapped or clamped) only near the texture's edges; the span's
+        // middle, where every texel read lies inside, takes the direct samplers.
         const int64_t reach = linear ? 1 : 0;
-        if (std::min(span.u, lastU) >= 0 && (std::max(span.u, lastU) >> 16) + reach < m_textureWidth &&
-            std::min(span.v, lastV) >= 0 && (std::max(span.v, lastV) >> 16) + reach < m_textureHeight)
-        {
-            SampleFn inside = linear ? SampleRowInside<KDxFilter::Linear> : SampleRowInside<KDxFilter::Point>;
+        int64_t firstU, endU, firstV, endV;
+        InsideRange(span.u, span.du, count, m_textureWidth, reach, firstU, endU);
+        InsideRange(span.v, span.dv, count, m_textureHeight, reach, firstV, endV);
+        // The general path addresses every texel; the tests hold the split to its pixels.
+        const int64_t first = m_setup.fastPaths ? std::max(firstU, firstV) : 0;
+        const int64_t end = m_setup.fastPaths ? std::max(first, std::min(endU, endV)) : 0;
+        SampleFn inside = linear ? SampleRowInside<KDxFilter::Linear> : SampleRowInside<KDxFilter::Point>;
 #if defined(__SSE2__)
-            if (linear && m_setup.fastPaths)
-                inside = SampleRowInsideLinearSse2;
+        if (linear && m_setup.fastPaths)
+            inside = SampleRowInsideLinearSse2;
 #endif
-            inside(texture, span.u, span.v, span.du, span.dv, count, out);
-        }
-        else
+        const SampleFn addressed = linear ? PickSampler<KDxFilter::Linear>(m_setup.addressU, m_setup.addressV)
+                                          : PickSampler<KDxFilter::Point>(m_setup.addressU, m_setup.addressV);
+        const int64_t parts[4] = {0, first, end, count};
+        for (int part = 0; part < 3; ++part)
         {
-            const SampleFn sample = attributes.filter == KDxFilter::Linear
-                                        ? PickSampler<KDxFilter::Linear>(m_setup.addressU, m_setup.addressV)
-                                        : PickSampler<KDxFilter::Point>(m_setup.addressU, m_setup.addressV);
-            sample(texture, span.u, span.v, span.du, span.dv, count, out);
+            const int64_t from = parts[part], n = parts[part + 1] - from;
+            if (n > 0)
+                (part == 1 ? inside : addressed)(texture, span.u + from * span.du, span.v + from * span.dv,
+                                                 span.du, span.dv, static_cast<int32_t>(n), out + from);
         }
     }
     else

@@ -50,6 +50,7 @@ struct KDxMatrix
     // Orthographic, width by height centred on the origin, depth zNear..zFar mapped to 0..1.
     static KDxMatrix Orthographic(float width, float height, float zNear, float zFar);
     KDxMatrix operator*(const KDxMatrix& other) const;
+    bool IsIdentity() const;
 };
 
 enum class KDxTransform : uint8_t

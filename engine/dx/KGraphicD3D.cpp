@@ -45,7 +45,10 @@ public:
         : m_device(device)
     {
         m_device.GetTransform(KDxTransform::World, m_saved);
-        m_device.SetTransform(KDxTransform::World, before * m_saved * after);
+        KDxMatrix world = before.IsIdentity() ? m_saved : before * m_saved;
+        if (!after.IsIdentity())
+            world = world * after;
+        m_device.SetTransform(KDxTransform::World, world);
     }
     ~WorldScope() { m_device.SetTransform(KDxTransform::World, m_saved); }
     WorldScope(const WorldScope&) = delete;
