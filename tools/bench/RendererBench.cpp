@@ -230,9 +230,12 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+            {
                 medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+                cpuMedians[run.run_name.function_name] = run.GetAdjustedCPUTime();
+            }
     }
-    std::map<std::string, double> medians;
+    std::map<std::string, double> medians, cpuMedians;
 };
 } // namespace
 
@@ -260,12 +263,19 @@ int main(int argc, char** argv)
     benchmark::Initialize(&count, arguments.data());
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto a = reporter.medians.find("HeavyFrameSoftwareDevice/a_x8r8g8b8_best");
-    const auto b = reporter.medians.find("HeavyFrameSdlSoftwareRenderer/b");
-    if (a != reporter.medians.end() && b != reporter.medians.end())
-        std::printf("\nheavy frame medians: (a) software device %.3f ms, (b) SDL software renderer %.3f ms, "
-                    "a/b = %.2f\n",
-                    a->second, b->second, a->second / b->second);
+    const std::string a = "HeavyFrameSoftwareDevice/a_x8r8g8b8_best", b = "HeavyFrameSdlSoftwareRenderer/b";
+    if (reporter.medians.count(a) && reporter.medians.count(b))
+    {
+        const double realA = reporter.medians[a], realB = reporter.medians[b];
+        const double cpuA = reporter.cpuMedians[a], cpuB = reporter.cpuMedians[b];
+        std::printf(
+            "\nheavy frame medians, real time: (a) software device %.3f ms, (b) SDL software renderer "
+            "%.3f ms, a/b = %.2f\n",
+            realA, realB, realA / realB);
+        std::printf("heavy frame medians, CPU time:  (a) software device %.3f ms, (b) SDL software renderer "
+                    "%.3f ms, a/b = %.2f\n",
+                    cpuA, cpuB, cpuA / cpuB);
+    }
     benchmark::Shutdown();
     return 0;
 }
