@@ -34,6 +34,7 @@ GGame::~GGame()
     // The level and mini-games hold the status objects only while the controller lives.
     m_health.reset();
     m_heroStatus.reset();
+    GHero::FreeHeroPictures();
     for (std::unique_ptr<KSound>& sound : m_sounds)
         sound.reset();
     m_music.reset();
@@ -43,6 +44,16 @@ GGame::~GGame()
 GGame* GGame::Get()
 {
     return g_game;
+}
+
+void GGame::CreateHeroStatus()
+{
+    m_heroStatus = std::make_unique<GHero>(m_display);
+}
+
+void GGame::CreateHealth()
+{
+    m_health = std::make_unique<GHealth>(m_display);
 }
 
 std::unique_ptr<KGraphic> GGame::LoadDataPicture(const char* fileName, bool highQuality)

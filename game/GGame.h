@@ -48,6 +48,10 @@ public:
     GameSettings* GetSettings() const { return m_settings; }
     GHero* GetHeroStatus() const { return m_heroStatus.get(); }
     GHealth* GetHealth() const { return m_health.get(); }
+    // The status record (lives and health 0) and the health indicator, made once by the loading
+    // steps, or by a harness that plays a level without them.
+    void CreateHeroStatus();
+    void CreateHealth();
 
 private:
     KWindow* m_display;
