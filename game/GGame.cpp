@@ -69,6 +69,12 @@ std::unique_ptr<KGraphic> GGame::LoadDataPicture(const char* fileName, bool high
     return picture;
 }
 
+void GGame::LoadProgressBarPicture()
+{
+    m_progressBarPicture = LoadDataPicture("progressbar.tga", true);
+    m_progressBarPicture->SetTextureFilter(true);
+}
+
 bool GGame::IsGamepadOn() const
 {
     return m_settings->gamepad;
