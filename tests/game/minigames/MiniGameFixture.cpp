@@ -49,7 +49,7 @@ void MiniGameFixture::SetUp()
 
     m_game->LoadSounds();
     m_game->PlayMusic("music1.ogg");
-    m_game->LoadProgressBarPicture();
+    m_game->LoadPlayPictures();
     GHero::LoadHeroPictures(0);
     GHero::LoadHeroPictures(1);
     m_status = std::make_unique<GHero>(&m_display);
