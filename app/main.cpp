@@ -2,6 +2,7 @@
 // writing the settings.
 #include "app/Clock.h"
 #include "app/GameSettings.h"
+#include "app/MinigameHarness.h"
 #include "app/WorkingFolder.h"
 
 #include <cstdio>
@@ -15,11 +16,14 @@ void PrintHelp()
                 "\n"
                 "Options:\n"
                 "  --help    show this text and exit\n");
+    PrintMinigameHelp();
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], "--minigame") == 0)
+        return RunMinigameCommand(argc - 2, argv + 2);
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--help") == 0)
