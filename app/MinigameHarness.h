@@ -53,9 +53,3 @@ struct MinigameRun
 // the C library's generator with 1, starts the script and plays. Returns the mini-game's
 // result (3 or 1).
 int32_t PlayMinigame(GGame& game, KWindow* display, const MinigameRun& run);
-
-// The command line's "--minigame NAME [options]": opens the display, plays the mini-game and
-// prints its result. args are the words after "--minigame". Returns the exit status.
-int RunMinigameCommand(int count, char** args);
-// The options of RunMinigameCommand, for --help.
-void PrintMinigameHelp();

@@ -2,7 +2,7 @@
 // writing the settings.
 #include "app/Clock.h"
 #include "app/GameSettings.h"
-#include "app/MinigameHarness.h"
+#include "app/MinigameCommand.h"
 #include "app/WorkingFolder.h"
 
 #include <cstdio>
