@@ -35,6 +35,8 @@ GGame::~GGame()
     m_health.reset();
     m_heroStatus.reset();
     GHero::FreeHeroPictures();
+    m_wheelPicture.reset();
+    m_progressBarPicture.reset();
     for (std::unique_ptr<KSound>& sound : m_sounds)
         sound.reset();
     m_music.reset();
@@ -54,6 +56,14 @@ void GGame::CreateHeroStatus()
 void GGame::CreateHealth()
 {
     m_health = std::make_unique<GHealth>(m_display);
+}
+
+void GGame::LoadPlayPictures()
+{
+    m_wheelPicture = LoadDataPicture("wheel.tga", false);
+    m_wheelPicture->SetTextureFilter(true);
+    m_progressBarPicture = LoadDataPicture("progressbar.tga", true);
+    m_progressBarPicture->SetTextureFilter(true);
 }
 
 std::unique_ptr<KGraphic> GGame::LoadDataPicture(const char* fileName, bool highQuality)

@@ -52,6 +52,11 @@ public:
     // steps, or by a harness that plays a level without them.
     void CreateHeroStatus();
     void CreateHealth();
+    // "wheel.tga" and "progressbar.tga", the shared pictures a level draws with; the first
+    // loading step loads them.
+    void LoadPlayPictures();
+    KGraphic* GetWheelPicture() const { return m_wheelPicture.get(); }
+    KGraphic* GetProgressBarPicture() const { return m_progressBarPicture.get(); }
 
 private:
     KWindow* m_display;
@@ -62,4 +67,6 @@ private:
     int32_t m_musicFade = 100;
     std::unique_ptr<GHero> m_heroStatus;
     std::unique_ptr<GHealth> m_health;
+    std::unique_ptr<KGraphic> m_wheelPicture;
+    std::unique_ptr<KGraphic> m_progressBarPicture;
 };
