@@ -1,0 +1,128 @@
+// picturegen: draws every picture the game shows and writes them into the data folder, with one
+// contact sheet per group for review.
+//
+//   picturegen DATA_FOLDER SHEET_FOLDER TILE_CATALOGUE [--only NAME,NAME...]
+#include "ContactSheet.h"
+#include "ImageFiles.h"
+#include "Picture.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace
+{
+bool EndsWith(const std::string& s, const std::string& tail)
+{
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+bool WritePicture(const std::string& folder, const pg::Picture& p)
+{
+    const std::string path = folder + "/" + p.name;
+    const std::vector<uint8_t> rgba = p.canvas.ToRgba();
+    const int w = p.canvas.Width(), h = p.canvas.Height();
+    if (EndsWith(p.name, ".tga"))
+        return pg::WriteTga(path, w, h, rgba);
+    if (EndsWith(p.name, ".png"))
+        return pg::WritePng(path, w, h, rgba, false);
+    if (EndsWith(p.name, ".jpg"))
+        return pg::WriteJpeg(path, w, h, rgba, 92);
+    std::fprintf(stderr, "picturegen: no format for %s\n", p.name.c_str());
+    return false;
+}
+
+struct Group
+{
+    const char* title;
+    const char* sheet;
+    std::function<pg::Pictures()> make;
+};
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 4)
+    {
+        std::fprintf(stderr, "usage: picturegen DATA_FOLDER SHEET_FOLDER TILE_CATALOGUE [--only NAME,...]\n");
+        return 2;
+    }
+    const std::string dataFolder = argv[1];
+    const std::string sheetFolder = argv[2];
+    const std::string catalogue = argv[3];
+    std::set<std::string> only;
+    for (int i = 4; i + 1 < argc; i += 2)
+        if (std::string(argv[i]) == "--only")
+        {
+            std::stringstream list(argv[i + 1]);
+            for (std::string name; std::getline(list, name, ',');)
+                only.insert(name);
+        }
+
+    const Group groups[] = {
+        {"Interface", "interface.png", pg::MakeInterfacePictures},
+        {"Hero", "hero.png", pg::MakeHeroPictures},
+        {"Enemies", "enemies.png", pg::MakeEnemyPictures},
+        {"Level objects", "objects.png", pg::MakeObjectPictures},
+        {"Tile sets", "tiles.png", [&catalogue] { return pg::MakeTilePictures(catalogue); }},
+        {"Backgrounds", "backgrounds.png", pg::MakeBackgroundPictures},
+        {"Mini-games", "minigames.png", pg::MakeMiniGamePictures},
+    };
+
+    const auto start = std::chrono::steady_clock::now();
+    bool ok = true;
+    // Two workers take groups in turn; each group is independent of the others.
+    std::vector<std::string> errors(std::size(groups));
+    std::vector<pg::Pictures> results(std::size(groups));
+    auto run = [&](size_t first)
+    {
+        for (size_t g = first; g < std::size(groups); g += 2)
+        {
+            try
+            {
+                pg::Pictures& pictures = results[g] = groups[g].make();
+                for (const pg::Picture& p : pictures)
+                    if (!p.sheetOnly && (only.empty() || only.count(p.name)) && !WritePicture(dataFolder, p))
+                        errors[g] += "cannot write " + p.name + "\n";
+                if (only.empty() &&
+                    !pg::WriteContactSheet(sheetFolder + "/" + groups[g].sheet, groups[g].title, pictures))
+                    errors[g] += std::string("cannot write the sheet ") + groups[g].sheet + "\n";
+            }
+            catch (const std::exception& e)
+            {
+                errors[g] += std::string(groups[g].title) + ": " + e.what() + "\n";
+            }
+        }
+    };
+    std::thread second(run, 1);
+    run(0);
+    second.join();
+    // The pictures put together as the game shows them, for review only.
+    if (only.empty() &&
+        std::all_of(errors.begin(), errors.end(), [](const std::string& e) { return e.empty(); }))
+    {
+        std::map<std::string, const pg::Picture*> byName;
+        for (const pg::Pictures& group : results)
+            for (const pg::Picture& p : group)
+                byName[p.name] = &p;
+        if (!pg::WriteContactSheet(sheetFolder + "/scenes.png", "Scenes (review only)",
+                                   pg::MakeScenePictures(byName)))
+            errors[0] += "cannot write the sheet scenes.png\n";
+    }
+    for (const std::string& e : errors)
+        if (!e.empty())
+        {
+            std::fputs(e.c_str(), stderr);
+            ok = false;
+        }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("picturegen: %s in %.1f s\n", ok ? "done" : "FAILED", seconds);
+    return ok ? 0 : 1;
+}
