@@ -154,11 +154,11 @@ void GLevel::WheelGroundTest()
     if (m_options.cushions && row > 0)
     {
         GLevelLayer& back = m_layers[kBackLayer];
-        for (const int32_t column : {first, second})
+        // Both edges over one cell squash it once, so a cushion stays squashed 30 frames.
+        const int32_t columns = first == second ? 1 : 2;
+        for (int32_t i = 0; i < columns; ++i)
         {
-            // Both edges over one cell squash it once, so a cushion stays squashed 30 frames.
-            if (column == second && second == first)
-                break;
+            const int32_t column = i == 0 ? first : second;
             const int32_t code = back.GetCode(column, row - 1);
             if (!((code == kCushionReady && w.falling) || code == kCushionSquashed))
                 continue;
