@@ -1,0 +1,34 @@
+// The renderer factories: the choice made once by CreateDisplay decides what CreatePicture makes.
+#include "app/Renderers.h"
+
+#include "app/Clock.h"
+#include "engine/gl/KGraphicGL.h"
+#include "engine/gl/KWindowGL.h"
+
+#include <new>
+
+namespace
+{
+bool g_openGLChosen = false;
+} // namespace
+
+std::unique_ptr<KWindow> CreateDisplay(bool useOpenGL)
+{
+    g_openGLChosen = useOpenGL;
+    InitClock();
+    if (!useOpenGL)
+        return nullptr; // the software back end's display is not in this build yet
+    return std::unique_ptr<KWindow>(new (std::nothrow) KWindowGL(false));
+}
+
+std::unique_ptr<KGraphic> CreatePicture()
+{
+    if (!g_openGLChosen)
+        return nullptr; // the software back end's pictures are not in this build yet
+    return std::unique_ptr<KGraphic>(new (std::nothrow) KGraphicGL());
+}
+
+bool IsOpenGLRendererChosen()
+{
+    return g_openGLChosen;
+}

@@ -1,0 +1,343 @@
+// Picture files: our readers against ImageMagick's on every variant, round trips of the
+// writers, the choice of decoder by name, and files that lie.
+#include "engine/KImage.h"
+
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+int RunProgramWithArguments(const std::string& program, std::vector<std::string> arguments)
+{
+    arguments.insert(arguments.begin(), program);
+    std::vector<char*> argv;
+    for (std::string& a : arguments)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+}
+
+std::vector<uint8_t> ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// A 37 x 23 picture with a gradient, a green box and alpha falling from left to right.
+KImage MakeSource(bool alpha)
+{
+    KImage image;
+    image.Create(37, 23, alpha);
+    for (int y = 0; y < 23; ++y)
+        for (int x = 0; x < 37; ++x)
+        {
+            uint8_t* p = image.GetRow(y) + x * 4;
+            const bool box = x >= 5 && x <= 15 && y >= 5 && y <= 12;
+            p[0] = box ? 0x30 : uint8_t(255 - x * 7);
+            p[1] = box ? 0xC0 : uint8_t(y * 11);
+            p[2] = box ? 0x40 : uint8_t(x * 7);
+            p[3] = alpha ? uint8_t(255 - x * 6) : 255;
+        }
+    return image;
+}
+
+// The 16-bit TGA writer ImageMagick lacks: 5-5-5 with the top bit as one bit of alpha.
+std::vector<uint8_t> MakeTga16(const KImage& source, bool topLeft)
+{
+    std::vector<uint8_t> out(18, 0);
+    out[2] = 2;
+    out[12] = uint8_t(source.GetWidth());
+    out[14] = uint8_t(source.GetHeight());
+    out[16] = 16;
+    out[17] = uint8_t(1 | (topLeft ? 0x20 : 0));
+    for (int row = 0; row < source.GetHeight(); ++row)
+    {
+        const uint8_t* p = source.GetRow(topLeft ? row : source.GetHeight() - 1 - row);
+        for (int x = 0; x < source.GetWidth(); ++x, p += 4)
+        {
+            const uint32_t v =
+                (p[3] >= 128 ? 0x8000 : 0) | ((p[0] >> 3) << 10) | ((p[1] >> 3) << 5) | (p[2] >> 3);
+            out.push_back(uint8_t(v));
+            out.push_back(uint8_t(v >> 8));
+        }
+    }
+    return out;
+}
+
+// A top-down copy of a bottom-up 24-bit bitmap with a 40-byte header.
+std::vector<uint8_t> FlipBmpTopDown(std::vector<uint8_t> bmp)
+{
+    const int32_t width = int32_t(bmp[18] | bmp[19] << 8);
+    const int32_t height = int32_t(bmp[22] | bmp[23] << 8);
+    const size_t stride = (size_t(width) * 3 + 3) / 4 * 4;
+    const int32_t negative = -height;
+    for (int i = 0; i < 4; ++i)
+        bmp[22 + i] = uint8_t(uint32_t(negative) >> (8 * i));
+    const size_t offset = bmp[10] | bmp[11] << 8;
+    std::vector<uint8_t> rows(bmp.begin() + long(offset), bmp.end());
+    for (int32_t r = 0; r < height; ++r)
+        std::copy_n(rows.begin() + long(size_t(r) * stride), stride,
+                    bmp.begin() + long(offset + size_t(height - 1 - r) * stride));
+    return bmp;
+}
+
+class ImageMagickCrossCheck : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (RunProgramWithArguments("sh", {"-c", "command -v convert >/dev/null"}) != 0)
+            GTEST_SKIP() << "ImageMagick's convert is not installed";
+        ASSERT_TRUE(MakeSource(true).SaveFile((m_folder / "alpha.png").c_str(), kImagePng));
+        ASSERT_TRUE(MakeSource(false).SaveFile((m_folder / "opaque.png").c_str(), kImagePng));
+    }
+
+    // Our decoding and ImageMagick's must agree on every byte of red, green, blue and alpha.
+    void ExpectSamePixels(const std::string& name)
+    {
+        SCOPED_TRACE(name);
+        const std::string path = m_folder / name;
+        const std::string raw = m_folder / (name + ".rgba");
+        // ImageMagick keeps a TGA's origin as a note on the image; -auto-orient applies it.
+        ASSERT_EQ(RunProgram("convert", {path, "-auto-orient", "-depth", "8", "rgba:" + raw}), 0);
+        const std::vector<uint8_t> expected = ReadBytes(raw);
+        KImage image;
+        const std::vector<uint8_t> bytes = ReadBytes(path);
+        ASSERT_TRUE(image.Decode(bytes.data(), bytes.size(), KImage::FormatFromName(name.c_str())));
+        ASSERT_EQ(expected.size(), size_t(image.GetWidth()) * size_t(image.GetHeight()) * 4);
+        size_t differing = 0;
+        for (size_t i = 0; i < expected.size(); ++i)
+        {
+            if (expected[i] != image.GetPixels()[i] && differing < 3)
+                ADD_FAILURE() << "byte " << i << " (x " << (i / 4) % size_t(image.GetWidth()) << ", y "
+                              << (i / 4) / size_t(image.GetWidth()) << ", channel " << i % 4 << "): ours "
+                              << int(image.GetPixels()[i]) << ", ImageMagick's " << int(expected[i]);
+            differing += expected[i] != image.GetPixels()[i];
+        }
+        EXPECT_EQ(differing, 0u);
+    }
+
+    TempFolder m_folder;
+};
+
+TEST_F(ImageMagickCrossCheck, EveryVariantWrittenByImageMagickDecodesToTheSamePixels)
+{
+    struct Variant
+    {
+        const char* source;
+        std::vector<std::string> options;
+        const char* output;
+    };
+    const Variant variants[] = {
+        {"alpha.png", {}, "im.png"},
+        {"opaque.png", {"-type", "TrueColor", "-compress", "None"}, "t24.tga"},
+        {"opaque.png", {"-type", "TrueColor", "-compress", "RLE"}, "t24rle.tga"},
+        {"alpha.png", {"-type", "TrueColorAlpha", "-compress", "None"}, "t32.tga"},
+        {"alpha.png", {"-type", "TrueColorAlpha", "-compress", "RLE"}, "t32rle.tga"},
+        {"opaque.png", {"-type", "Grayscale", "-compress", "None"}, "grey.tga"},
+        {"opaque.png", {"-type", "Grayscale", "-compress", "RLE"}, "greyrle.tga"},
+        {"opaque.png", {"-type", "Palette", "-compress", "None"}, "mapped.tga"},
+        {"opaque.png", {"-type", "Palette", "-compress", "RLE"}, "mappedrle.tga"},
+        {"alpha.png", {"-orient", "TopLeft", "-type", "TrueColorAlpha", "-compress", "None"}, "topleft.tga"},
+        {"opaque.png", {"-orient", "TopLeft", "-type", "TrueColor", "-compress", "RLE"}, "topleftrle.tga"},
+        {"opaque.png", {"-type", "Palette"}, "BMP3:b8.bmp"},
+        {"opaque.png", {"-type", "TrueColor"}, "BMP3:b24.bmp"},
+        {"alpha.png", {"-type", "TrueColorAlpha"}, "BMP:b32.bmp"},
+    };
+    for (const Variant& v : variants)
+    {
+        std::vector<std::string> args{m_folder / v.source};
+        args.insert(args.end(), v.options.begin(), v.options.end());
+        std::string output = v.output;
+        const size_t colon = output.find(':');
+        const std::string fileName = colon == std::string::npos ? output : output.substr(colon + 1);
+        args.push_back(colon == std::string::npos ? m_folder / output
+                                                  : output.substr(0, colon + 1) + (m_folder / fileName));
+        ASSERT_EQ(RunProgramWithArguments("convert", args), 0) << v.output;
+        ExpectSamePixels(fileName);
+    }
+}
+
+TEST_F(ImageMagickCrossCheck, SixteenBitTgaAndTopDownBmpDecodeToTheSamePixels)
+{
+    const KImage source = MakeSource(true);
+    WriteBytes(m_folder / "t16.tga", MakeTga16(source, false));
+    WriteBytes(m_folder / "t16top.tga", MakeTga16(source, true));
+    std::vector<uint8_t> bmp;
+    ASSERT_TRUE(MakeSource(false).Encode(kImageBmp, bmp));
+    WriteBytes(m_folder / "topdown.bmp", FlipBmpTopDown(bmp));
+    for (const char* name : {"t16.tga", "t16top.tga", "topdown.bmp"})
+        ExpectSamePixels(name);
+}
+} // namespace
+
+namespace
+{
+std::vector<uint8_t> Encoded(const KImage& image, int32_t format)
+{
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(image.Encode(format, bytes));
+    return bytes;
+}
+
+TEST(KImageFormats, EachWriterRoundTripsThroughItsReader)
+{
+    struct Case
+    {
+        int32_t format;
+        bool alpha;
+        double meanTolerance; // JPEG blurs the box's edges; lossless formats must match exactly
+    };
+    for (const Case& c : {Case{kImageTga, true, 0}, Case{kImageTga, false, 0}, Case{kImageBmp, true, 0},
+                          Case{kImageBmp, false, 0}, Case{kImagePng, true, 0}, Case{kImagePng, false, 0},
+                          Case{kImageJpeg, false, 6.0}})
+    {
+        SCOPED_TRACE(testing::Message() << "format " << c.format << " alpha " << c.alpha);
+        const KImage source = MakeSource(c.alpha);
+        const std::vector<uint8_t> bytes = Encoded(source, c.format);
+        KImage back;
+        ASSERT_TRUE(back.Decode(bytes.data(), bytes.size(), c.format));
+        ASSERT_EQ(back.GetWidth(), 37);
+        ASSERT_EQ(back.GetHeight(), 23);
+        EXPECT_EQ(back.HasAlpha(), c.alpha);
+        EXPECT_EQ(back.GetBitsPerPixel(), c.alpha ? 32 : 24);
+        double total = 0;
+        for (size_t i = 0; i < size_t(37 * 23 * 4); ++i)
+            total += std::abs(int(back.GetPixels()[i]) - int(source.GetPixels()[i]));
+        EXPECT_LE(total / (37 * 23 * 4), c.meanTolerance);
+    }
+}
+
+TEST(KImageFormats, DecoderIsChosenByTheLowerCasedName)
+{
+    EXPECT_EQ(KImage::FormatFromName("data\\font.tga"), kImageTga);
+    EXPECT_EQ(KImage::FormatFromName("LOADINGBG.JPG"), kImageJpeg);
+    EXPECT_EQ(KImage::FormatFromName("a.Bmp"), kImageBmp);
+    EXPECT_EQ(KImage::FormatFromName("jhground.PNG"), kImagePng);
+    EXPECT_EQ(KImage::FormatFromName("odd.tga.png"), kImageTga); // the first listed match wins
+    EXPECT_EQ(KImage::FormatFromName("picture.gif"), kImageUnknown);
+    EXPECT_EQ(KImage::FormatFromName("noextension"), kImageUnknown);
+}
+
+TEST(KImageFormats, ThirtyTwoBitBitmapWithEmptyFourthBytesIsOpaque)
+{
+    std::vector<uint8_t> bmp = Encoded(MakeSource(true), kImageBmp);
+    // Rewrite as a plain 40-byte header without masks and with the alpha bytes cleared.
+    KImage source = MakeSource(true);
+    std::vector<uint8_t> plain(bmp.begin(), bmp.begin() + 54);
+    plain[10] = 54;
+    plain[11] = 0;
+    plain[14] = 40;
+    plain[30] = 0; // compression: none
+    for (int32_t y = source.GetHeight() - 1; y >= 0; --y)
+        for (int32_t x = 0; x < source.GetWidth(); ++x)
+        {
+            const uint8_t* p = source.GetRow(y) + x * 4;
+            plain.insert(plain.end(), {p[2], p[1], p[0], 0});
+        }
+    KImage image;
+    ASSERT_TRUE(image.Decode(plain.data(), plain.size(), kImageBmp));
+    EXPECT_FALSE(image.HasAlpha());
+    EXPECT_EQ(image.GetPixels()[3], 255);
+    EXPECT_EQ(image.GetPixels()[0], source.GetPixels()[0]);
+}
+
+// Every kind of lie ends in false, for every format.
+TEST(KImageFormats, DamagedFilesAreRefused)
+{
+    const KImage source = MakeSource(true);
+    for (int32_t format : {kImageTga, kImageBmp, kImagePng, kImageJpeg})
+    {
+        SCOPED_TRACE(testing::Message() << "format " << format);
+        const std::vector<uint8_t> good = Encoded(source, format);
+        KImage image;
+        // Truncated at several points, down to nothing.
+        for (size_t keep : {good.size() - 1, good.size() / 2, size_t(20), size_t(1)})
+            EXPECT_FALSE(image.Decode(good.data(), keep, format)) << "kept " << keep;
+        EXPECT_FALSE(image.Decode(good.data(), 0, format));
+        // Garbage of the same length.
+        std::vector<uint8_t> garbage(good.size());
+        for (size_t i = 0; i < garbage.size(); ++i)
+            garbage[i] = uint8_t(i * 7919 % 251);
+        EXPECT_FALSE(image.Decode(garbage.data(), garbage.size(), format));
+        EXPECT_EQ(image.GetWidth(), 0);
+    }
+}
+
+TEST(KImageFormats, HeadersThatLieAboutTheSizeAreRefused)
+{
+    const std::vector<uint8_t> tga = Encoded(MakeSource(false), kImageTga);
+    const std::vector<uint8_t> bmp = Encoded(MakeSource(false), kImageBmp);
+    struct Lie
+    {
+        const char* what;
+        const std::vector<uint8_t>* file;
+        int32_t format;
+        size_t offset;
+        std::vector<uint8_t> bytes;
+    };
+    const Lie lies[] = {
+        {"tga zero width", &tga, kImageTga, 12, {0, 0}},
+        {"tga larger than its pixels", &tga, kImageTga, 12, {64, 0}},
+        {"tga 16385 wide", &tga, kImageTga, 12, {0x01, 0x40}},
+        {"tga 65535 high", &tga, kImageTga, 14, {0xFF, 0xFF}},
+        {"tga run-length 16384 square",
+         &tga,
+         kImageTga,
+         2,
+         {10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x40, 0x00, 0x40}},
+        {"tga unknown type", &tga, kImageTga, 2, {4}},
+        {"tga 7 bits", &tga, kImageTga, 16, {7}},
+        {"bmp zero width", &bmp, kImageBmp, 18, {0, 0, 0, 0}},
+        {"bmp larger than its pixels", &bmp, kImageBmp, 18, {64, 0, 0, 0}},
+        {"bmp 16385 wide", &bmp, kImageBmp, 18, {0x01, 0x40, 0, 0}},
+        {"bmp most negative height", &bmp, kImageBmp, 22, {0, 0, 0, 0x80}},
+        {"bmp pixels past the end", &bmp, kImageBmp, 10, {0xFF, 0xFF, 0, 0}},
+        {"bmp header past the end", &bmp, kImageBmp, 14, {0xFF, 0xFF, 0, 0}},
+        {"bmp 16 bits", &bmp, kImageBmp, 28, {16, 0}},
+    };
+    for (const Lie& lie : lies)
+    {
+        std::vector<uint8_t> file = *lie.file;
+        std::copy(lie.bytes.begin(), lie.bytes.end(), file.begin() + long(lie.offset));
+        KImage image;
+        EXPECT_FALSE(image.Decode(file.data(), file.size(), lie.format)) << lie.what;
+    }
+}
+
+TEST(KImageFormats, LoadFileReadsThroughTheFileLayerAndWantsAKnownExtension)
+{
+    TempFolder folder;
+    ASSERT_TRUE(MakeSource(true).SaveFile((folder / "pic.TGA").c_str(), kImageTga));
+    KImage image;
+    EXPECT_TRUE(image.LoadFile((folder / "pic.TGA").c_str()));
+    EXPECT_EQ(image.GetWidth(), 37);
+    folder.Write("empty.png", "");
+    EXPECT_FALSE(image.LoadFile((folder / "empty.png").c_str()));
+    EXPECT_FALSE(image.LoadFile((folder / "missing.png").c_str()));
+    ASSERT_TRUE(MakeSource(true).SaveFile((folder / "pic.dat").c_str(), kImagePng));
+    EXPECT_FALSE(image.LoadFile((folder / "pic.dat").c_str()));
+}
+} // namespace

@@ -1,0 +1,75 @@
+// The list of files: names as the game asks for them, and what makes each one.
+#include "Catalog.h"
+
+#include "Effects.h"
+#include "Music.h"
+
+namespace soundgen
+{
+namespace
+{
+SoundSpec Effect(const char* name, std::function<Mono(Rng&)> make, double seconds, double trimDb = 0.0)
+{
+    SoundSpec s;
+    s.name = name;
+    s.effect = std::move(make);
+    s.seconds = seconds;
+    s.trimDb = trimDb;
+    return s;
+}
+
+// An effect that repeats back to back: mastered around its seam like a looping piece.
+SoundSpec Looping(SoundSpec s)
+{
+    s.loops = true;
+    return s;
+}
+
+SoundSpec Piece(const char* name, std::function<Song()> make, double seconds)
+{
+    SoundSpec s;
+    s.name = name;
+    s.music = std::move(make);
+    s.seconds = seconds;
+    return s;
+}
+} // namespace
+
+const std::vector<SoundSpec>& Catalog()
+{
+    static const std::vector<SoundSpec> catalog = {
+        Effect("rockfall.ogg", WheelLands, 0.9),
+        Effect("roll.ogg", WheelRolls, 0.5),
+        Effect("climb1.ogg", LadderGrab, 0.3),
+        Effect("wood03.ogg", Footstep, 0.13),
+        Effect("jump.wav", JumpEffort, 0.32),
+        Effect("dinodie1.ogg", SmallDinoSquashed, 0.6),
+        Effect("dinodie2.ogg", BigDinoSquashed, 1.15),
+        Effect("appearfruit.ogg", FruitAppears, 1.4),
+        Effect("fruit1.ogg", EatFruit, 0.75),
+        Effect("ouch.wav", Ouch, 0.4),
+        Effect(
+            "drop1.ogg", [](Rng& r) { return AcidDrip(r, 0); }, 0.7),
+        Effect(
+            "drop2.ogg", [](Rng& r) { return AcidDrip(r, 1); }, 0.7),
+        Effect(
+            "drop3.ogg", [](Rng& r) { return AcidDrip(r, 2); }, 0.7),
+        Effect("click.ogg", SwitchClick, 0.09),
+        Effect("rockdrop.ogg", RockWhistles, 2.2),
+        Effect("waterjet.ogg", GeyserBurst, 1.9),
+        Effect("flue.ogg", FlySwarm, 2.4),
+        Effect("menuappears.ogg", MenuSweep, 0.65),
+        Effect("death.ogg", HeroDeath, 2.6),
+        Effect("rockbreak.ogg", RockBreaks, 1.3),
+        Effect("oeuf.wav", PlantSpit, 0.22),
+        Looping(Effect("rusty.ogg", RustyWinch, 1.6)),
+        Effect("dino.ogg", DinoCharge, 2.4),
+        Piece("title.ogg", TitleMusic, 86.0),
+        Piece("music1.ogg", JungleMusic, 125.0),
+        Piece("music2.ogg", CavesMusic, 101.0),
+        Piece("music3.ogg", VolcanoMusic, 104.0),
+        Piece("gameover.ogg", GameOverMusic, 22.0),
+    };
+    return catalog;
+}
+} // namespace soundgen
