@@ -10,6 +10,7 @@
 namespace
 {
 bool g_openGLChosen = false;
+KPictureFactory g_pictureFactory = nullptr;
 } // namespace
 
 std::unique_ptr<KWindow> CreateDisplay(bool useOpenGL)
@@ -21,8 +22,15 @@ std::unique_ptr<KWindow> CreateDisplay(bool useOpenGL)
     return std::unique_ptr<KWindow>(new (std::nothrow) KWindowGL(false));
 }
 
+void SetPictureFactory(KPictureFactory factory)
+{
+    g_pictureFactory = factory;
+}
+
 std::unique_ptr<KGraphic> CreatePicture()
 {
+    if (g_pictureFactory)
+        return g_pictureFactory();
     if (!g_openGLChosen)
         return nullptr; // the software back end's pictures are not in this build yet
     return std::unique_ptr<KGraphic>(new (std::nothrow) KGraphicGL());

@@ -150,9 +150,16 @@ void GLevel::RunFrameSteps(bool replay)
 
 void GLevel::DrawTitle()
 {
+    KBitmapFont* font = GGame::Get()->GetFont();
+    K_ASSERT(font != nullptr, __LINE__);
+    font->SetFontAlpha(m_fade);
     // The title waits while the level fades in, then drops in, slows down and falls away.
     if (m_titleSpeed == 0 || (m_fade < 1 && m_fadeDirection == 1))
         return;
+    const int32_t y = int32_t(m_titleY);
+    font->DrawStringCentered(m_title, kPlayfieldLeft, 784, y, -4);
+    if (m_world == 3 && m_level == 8)
+        font->DrawStringCentered("Final level", kPlayfieldLeft, 784, y + 72, -4);
     m_titleY += m_titleSpeed;
     if (m_titleY <= 300)
     {

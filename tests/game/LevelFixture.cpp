@@ -11,7 +11,7 @@ const char* const kPictures[] = {
     "acidsplash.tga", "spider.tga",      "plant.tga",       "fly.tga",       "geyser.tga",   "winlevel.tga",
     "dino1.tga",      "trice1.tga",      "trice2.tga",      "herowalk.tga",  "heropush.tga", "herojump.tga",
     "heroclimb.tga",  "herocrouch1.tga", "herocrouch2.tga", "heroslide.tga", "herodie.tga",  "heroidle.tga",
-    "herowin.tga",    "wheel.tga",       "progressbar.tga", "health.tga"};
+    "herowin.tga",    "wheel.tga",       "progressbar.tga", "health.tga",    "font.tga"};
 
 const char* const kLegend = "@legend\n"
                             ". = empty\n# = 2\n= = 0\n| = 6\n~ = 25\nC = 4\n/ = 21\nL = 23\nG = 43\nF = 29\n"
@@ -33,6 +33,7 @@ void LevelFixture::SetUp()
     m_game->LoadSounds();
     m_game->PlayMusic("music1.ogg");
     m_game->LoadPlayPictures();
+    m_game->LoadFont();
     GHero::LoadHeroPictures(0);
     GHero::LoadHeroPictures(1);
     Status().m_lives = 3;
