@@ -37,6 +37,8 @@ GGame::~GGame()
     GHero::FreeHeroPictures();
     m_wheelPicture.reset();
     m_progressBarPicture.reset();
+    m_font.reset();
+    m_fontPicture.reset();
     for (std::unique_ptr<KSound>& sound : m_sounds)
         sound.reset();
     m_music.reset();
@@ -64,6 +66,15 @@ void GGame::LoadPlayPictures()
     m_wheelPicture->SetTextureFilter(true);
     m_progressBarPicture = LoadDataPicture("progressbar.tga", true);
     m_progressBarPicture->SetTextureFilter(true);
+}
+
+void GGame::LoadFont()
+{
+    m_fontPicture = LoadDataPicture("font.tga", true);
+    m_fontPicture->SetTextureFilter(true);
+    m_font = std::make_unique<KBitmapFont>();
+    m_font->SetFontPicture(m_fontPicture.get());
+    m_font->SetGlyphTable(KBitmapFont::GetGameGlyphTable());
 }
 
 std::unique_ptr<KGraphic> GGame::LoadDataPicture(const char* fileName, bool highQuality)

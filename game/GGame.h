@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/GameSettings.h"
+#include "engine/KBitmapFont.h"
 #include "engine/KGraphic.h"
 #include "engine/KSound.h"
 #include "engine/KWindow.h"
@@ -57,6 +58,9 @@ public:
     void LoadPlayPictures();
     KGraphic* GetWheelPicture() const { return m_wheelPicture.get(); }
     KGraphic* GetProgressBarPicture() const { return m_progressBarPicture.get(); }
+    // "font.tga" with the game's glyph table: the bitmap font every screen writes with.
+    void LoadFont();
+    KBitmapFont* GetFont() const { return m_font.get(); }
 
 private:
     KWindow* m_display;
@@ -69,4 +73,6 @@ private:
     std::unique_ptr<GHealth> m_health;
     std::unique_ptr<KGraphic> m_wheelPicture;
     std::unique_ptr<KGraphic> m_progressBarPicture;
+    std::unique_ptr<KGraphic> m_fontPicture;
+    std::unique_ptr<KBitmapFont> m_font;
 };
