@@ -1,189 +1,87 @@
-// The "--minigame" command: its options, the display, the screenshots and the trace.
+// The --minigame command: the display, the input, the screenshots and the trace around one
+// mini-game played by PlayMinigame, with the harness options the single-level harness reads.
 #include "app/MinigameCommand.h"
 
 #include "app/Clock.h"
 #include "app/GameSettings.h"
-#include "app/MinigameHarness.h"
 #include "app/Renderers.h"
-#include "app/WorkingFolder.h"
 #include "engine/KFile.h"
 #include "game/GGame.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <strings.h>
-#include <unistd.h>
-#include <utility>
-#include <vector>
 
 namespace
 {
-struct MinigameCommand
+bool ReadText(const std::string& path, std::string& text)
 {
-    MinigameKind kind = MinigameKind::JungleHunt;
-    bool openGL = false;
-    bool virtualClock = false;
-    uint32_t clockStep = 0;
-    std::string scriptPath;
-    uint32_t frames = 0;
-    std::vector<std::pair<uint32_t, std::string>> screenshots;
-    bool trace = false;
-};
-
-bool ParseNumber(const char* text, uint32_t& value)
-{
-    char* end = nullptr;
-    const unsigned long number = std::strtoul(text, &end, 10);
-    if (end == text || *end != '\0' || number > 0xffffffffUL)
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
         return false;
-    value = uint32_t(number);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return true;
 }
 
-bool ParseCommand(int count, char** args, MinigameCommand& command, std::string& error)
+// The input script as text, its frame 0 the mini-game's first frame.
+bool ReadInput(const LevelHarnessOptions& options, std::string& script)
 {
-    if (count < 1 || !ParseMinigameName(args[0], command.kind))
+    std::string error;
+    if (!options.recordedMoves.empty())
     {
-        error = "--minigame needs jungle, ptero or elevator";
+        std::string bytes;
+        if (!ReadText(options.recordedMoves, bytes))
+            error = "cannot be read";
+        else if (RecordedMovesToScript(std::vector<uint8_t>(bytes.begin(), bytes.end()), script, error))
+            return true;
+        std::fprintf(stderr, "gravolith: %s: %s\n", options.recordedMoves.c_str(), error.c_str());
         return false;
     }
-    for (int i = 1; i < count; ++i)
+    if (!options.inputScript.empty() && !ReadText(options.inputScript, script))
     {
-        const std::string word = args[i];
-        const bool hasValue = i + 1 < count;
-        if (word == "--opengl")
-            command.openGL = true;
-        else if (word == "--software")
-            command.openGL = false;
-        else if (word == "--virtual-clock")
-            command.virtualClock = true;
-        else if (word.rfind("--virtual-clock=", 0) == 0)
-        {
-            command.virtualClock = true;
-            if (!ParseNumber(word.c_str() + 16, command.clockStep))
-            {
-                error = "bad clock step in " + word;
-                return false;
-            }
-        }
-        else if (word == "--script" && hasValue)
-            command.scriptPath = args[++i];
-        else if (word == "--frames" && hasValue)
-        {
-            if (!ParseNumber(args[++i], command.frames))
-            {
-                error = std::string("bad frame count ") + args[i];
-                return false;
-            }
-        }
-        else if (word == "--screenshot" && hasValue)
-        {
-            const std::string value = args[++i];
-            const size_t colon = value.find(':');
-            uint32_t frame = 0;
-            if (colon == std::string::npos || colon + 1 == value.size() ||
-                !ParseNumber(value.substr(0, colon).c_str(), frame))
-            {
-                error = "--screenshot needs FRAME:FILE, not " + value;
-                return false;
-            }
-            command.screenshots.emplace_back(frame, value.substr(colon + 1));
-        }
-        else if (word == "--trace")
-            command.trace = true;
-        else
-        {
-            error = "unknown or incomplete option " + word;
-            return false;
-        }
+        std::fprintf(stderr, "gravolith: %s: cannot be read\n", options.inputScript.c_str());
+        return false;
     }
     return true;
-}
-
-int32_t ScreenshotFormat(const std::string& path)
-{
-    const size_t dot = path.rfind('.');
-    const std::string extension = dot == std::string::npos ? "" : path.substr(dot + 1);
-    if (strcasecmp(extension.c_str(), "bmp") == 0)
-        return kShotBmp;
-    if (strcasecmp(extension.c_str(), "jpg") == 0 || strcasecmp(extension.c_str(), "jpeg") == 0)
-        return kShotJpeg;
-    if (strcasecmp(extension.c_str(), "tga") == 0)
-        return kShotTga;
-    return kShotPng;
 }
 } // namespace
 
-void PrintMinigameHelp()
+int RunMinigameHarness(const LevelHarnessOptions& options, MinigameKind kind)
 {
-    std::printf("  --minigame jungle|ptero|elevator [options]\n"
-                "            play one mini-game on its own, as the campaign would run it, and print\n"
-                "            \"result 3\" (passed) or \"result 1\" (failed or window closed). Options:\n"
-                "      --software             the software renderer (the default)\n"
-                "      --opengl               the OpenGL renderer\n"
-                "      --virtual-clock[=MS]   a clock that moves only at presents, by MS (0: 60 Hz),\n"
-                "                             restarted at 0 at the mini-game's first frame\n"
-                "      --script FILE          input script, its frame 0 the mini-game's first frame\n"
-                "                             (solutions: assets/minigames/NAME.txt)\n"
-                "      --frames N             close the window after N frames\n"
-                "      --screenshot N:FILE    save frame N (from 0) to FILE (.png, .bmp, .tga, .jpg);\n"
-                "                             may be given more than once\n"
-                "      --trace                print one line of state per frame\n");
-}
-
-int RunMinigameCommand(int count, char** args)
-{
-    MinigameCommand command;
-    std::string error;
-    if (!ParseCommand(count, args, command, error))
-    {
-        std::fprintf(stderr, "gravolith: %s (try --help)\n", error.c_str());
-        return 2;
-    }
     MinigameRun run;
-    run.kind = command.kind;
-    run.virtualClockStep = command.clockStep;
-    if (!command.scriptPath.empty())
-    {
-        std::ifstream in(command.scriptPath, std::ios::binary);
-        if (!in)
-        {
-            std::fprintf(stderr, "gravolith: cannot read %s\n", command.scriptPath.c_str());
-            return 2;
-        }
-        std::stringstream text;
-        text << in.rdbuf();
-        run.script = text.str();
-    }
-    // The window closes through the script, so a frame limit makes the input scripted.
-    if (command.frames != 0)
-        run.script += "\n" + std::to_string(command.frames) + ": close\n";
+    run.kind = kind;
+    run.virtualClockStep = options.clockStep;
+    if (!ReadInput(options, run.script))
+        return 1;
+    // A mini-game only stops when its window closes, so the frame limit closes it.
+    if (options.stopAfter != 0)
+        run.script += "\n" + std::to_string(options.stopAfter) + ": close\n";
 
-    // Screenshot names are taken from where the command was given, not the game's folder.
-    if (char* here = getcwd(nullptr, 0))
-    {
-        for (auto& shot : command.screenshots)
-            if (!shot.second.empty() && shot.second[0] != '/')
-                shot.second = std::string(here) + "/" + shot.second;
-        std::free(here);
-    }
-    EnterWorkingFolder();
     InitClock();
+    if (options.virtualClock)
+        SetClockSource(ClockSource::Virtual, options.clockStep);
     GameSettings settings;
     LoadGameSettings(settings);
-    std::unique_ptr<KWindow> display = CreateDisplay(command.openGL);
-    if (!display || !display->CreateGameWindow(800, 600, -1, true, "Gravolith"))
+    settings.opengl = options.openGL;
+    std::unique_ptr<KWindow> display = CreateDisplay(options.openGL);
+    if (!display || !display->CreateGameWindow(800, 600, 32, true, "Gravolith"))
     {
-        std::fprintf(stderr, "gravolith: the display could not be created\n");
+        std::fprintf(stderr, "gravolith: the display could not be opened\n");
         return 1;
     }
-    if (command.virtualClock)
-        SetClockSource(ClockSource::Virtual, command.clockStep);
     RegisterArchive("data.gpk");
+
+    std::FILE* trace = nullptr;
+    if (options.tracePath == "-")
+        trace = stdout;
+    else if (!options.tracePath.empty() && !(trace = std::fopen(options.tracePath.c_str(), "w")))
+    {
+        std::fprintf(stderr, "gravolith: cannot write %s\n", options.tracePath.c_str());
+        return 1;
+    }
 
     int32_t result = 0;
     {
@@ -191,17 +89,24 @@ int RunMinigameCommand(int count, char** args)
         std::unique_ptr<KGraphic> grabber = CreatePicture();
         run.observer = [&](const MinigameFrame& frame)
         {
-            if (command.trace)
-                std::printf("%s\n", frame.trace);
-            for (const auto& [number, path] : command.screenshots)
-                if (number == frame.number &&
-                    !grabber->SaveScreenshot(path.c_str(), ScreenshotFormat(path), 0, 0))
-                    std::fprintf(stderr, "gravolith: could not save %s\n", path.c_str());
+            if (trace)
+                std::fprintf(trace, "%s\n", frame.trace);
+            for (uint32_t shot : options.screenshotFrames)
+            {
+                if (shot != frame.number)
+                    continue;
+                char name[1024];
+                std::snprintf(name, sizeof(name), "%s/frame-%05u.png", options.screenshotFolder.c_str(),
+                              shot);
+                if (!grabber->SaveScreenshot(name, kShotPng, 0, 0))
+                    std::fprintf(stderr, "gravolith: could not write %s\n", name);
+            }
         };
         result = PlayMinigame(game, display.get(), run);
     }
-    std::printf("%s: result %d\n", GetMinigameName(command.kind), result);
-    std::fflush(stdout);
+    if (trace && trace != stdout)
+        std::fclose(trace);
+    std::printf("result %d\n", result);
     display->Terminate();
     return 0;
 }

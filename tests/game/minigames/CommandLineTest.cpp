@@ -1,6 +1,6 @@
 // The real executable plays each mini-game headless (software renderer, dummy video driver,
 // virtual clock) with its solution script, wins it, and leaves screenshots of play in the build
-// folder (minigame-shots/) for people to look at.
+// folder (minigame-shots/NAME/) for people to look at.
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -75,6 +76,11 @@ class CommandLineTest : public ::testing::TestWithParam<Case>
 {
 };
 
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 std::string CaseName(const ::testing::TestParamInfo<Case>& param)
 {
     return param.param.name;
@@ -87,25 +93,26 @@ TEST_P(CommandLineTest, TheSolutionWinsInTheRealGame)
     const char* source = std::getenv("GRAVOLITH_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
     const std::string shots = BuildFolder() + "/minigame-shots";
+    const std::string folder = shots + "/" + c.name;
     mkdir(shots.c_str(), 0755);
-    TempFolder folder;
+    mkdir(folder.c_str(), 0755);
+    TempFolder scratch;
 
-    std::vector<std::string> arguments = {"--minigame",
-                                          c.name,
-                                          "--virtual-clock",
-                                          "--script",
-                                          std::string(source) + "/assets/minigames/" + c.name + ".txt",
-                                          "--trace"};
+    std::string frames;
     for (int frame : c.shots)
-    {
-        arguments.push_back("--screenshot");
-        arguments.push_back(std::to_string(frame) + ":" + shots + "/" + c.name + "-" + std::to_string(frame) +
-                            ".png");
-    }
-    ASSERT_EQ(RunGame(arguments, folder / "out.txt"), 0);
+        frames += (frames.empty() ? "" : ",") + std::to_string(frame);
+    const std::vector<std::string> arguments = {
+        std::string("--minigame=") + c.name,
+        "--virtual-clock",
+        std::string("--script=") + source + "/assets/minigames/" + c.name + ".txt",
+        "--trace=-",
+        "--screenshot=" + frames,
+        "--screenshot-dir=" + folder,
+    };
+    ASSERT_EQ(RunGame(arguments, scratch / "out.txt"), 0);
 
-    const std::string output = ReadFile(folder / "out.txt");
-    EXPECT_NE(output.find(std::string(c.name) + ": result 3\n"), std::string::npos) << output.substr(0, 2000);
+    const std::string output = ReadFile(scratch / "out.txt");
+    EXPECT_NE(output.find("\nresult 3\n"), std::string::npos) << output.substr(0, 2000);
     // Untouched: the last frame still has all three lives.
     const size_t last = output.rfind("frame ");
     ASSERT_NE(last, std::string::npos);
@@ -113,7 +120,9 @@ TEST_P(CommandLineTest, TheSolutionWinsInTheRealGame)
 
     for (int frame : c.shots)
     {
-        const std::string shot = ReadFile(shots + "/" + c.name + "-" + std::to_string(frame) + ".png");
+        char name[32];
+        std::snprintf(name, sizeof(name), "/frame-%05d.png", frame);
+        const std::string shot = ReadFile(folder + name);
         uint32_t width = 0;
         uint32_t height = 0;
         PngSize(shot, width, height);
