@@ -12,6 +12,7 @@
 namespace
 {
 bool g_openGLChosen = false;
+KPictureFactory g_pictureFactory = nullptr;
 } // namespace
 
 std::unique_ptr<KWindow> CreateDisplay(bool useOpenGL)
@@ -23,8 +24,15 @@ std::unique_ptr<KWindow> CreateDisplay(bool useOpenGL)
     return std::unique_ptr<KWindow>(new (std::nothrow) KWindowGL(false));
 }
 
+void SetPictureFactory(KPictureFactory factory)
+{
+    g_pictureFactory = factory;
+}
+
 std::unique_ptr<KGraphic> CreatePicture()
 {
+    if (g_pictureFactory)
+        return g_pictureFactory();
     if (!g_openGLChosen)
         return CreateSoftwarePicture();
     return std::unique_ptr<KGraphic>(new (std::nothrow) KGraphicGL());

@@ -34,6 +34,11 @@ GGame::~GGame()
     // The level and mini-games hold the status objects only while the controller lives.
     m_health.reset();
     m_heroStatus.reset();
+    GHero::FreeHeroPictures();
+    m_wheelPicture.reset();
+    m_progressBarPicture.reset();
+    m_font.reset();
+    m_fontPicture.reset();
     for (std::unique_ptr<KSound>& sound : m_sounds)
         sound.reset();
     m_music.reset();
@@ -43,6 +48,33 @@ GGame::~GGame()
 GGame* GGame::Get()
 {
     return g_game;
+}
+
+void GGame::CreateHeroStatus()
+{
+    m_heroStatus = std::make_unique<GHero>(m_display);
+}
+
+void GGame::CreateHealth()
+{
+    m_health = std::make_unique<GHealth>(m_display);
+}
+
+void GGame::LoadPlayPictures()
+{
+    m_wheelPicture = LoadDataPicture("wheel.tga", false);
+    m_wheelPicture->SetTextureFilter(true);
+    m_progressBarPicture = LoadDataPicture("progressbar.tga", true);
+    m_progressBarPicture->SetTextureFilter(true);
+}
+
+void GGame::LoadFont()
+{
+    m_fontPicture = LoadDataPicture("font.tga", true);
+    m_fontPicture->SetTextureFilter(true);
+    m_font = std::make_unique<KBitmapFont>();
+    m_font->SetFontPicture(m_fontPicture.get());
+    m_font->SetGlyphTable(KBitmapFont::GetGameGlyphTable());
 }
 
 std::unique_ptr<KGraphic> GGame::LoadDataPicture(const char* fileName, bool highQuality)

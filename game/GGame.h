@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/GameSettings.h"
+#include "engine/KBitmapFont.h"
 #include "engine/KGraphic.h"
 #include "engine/KSound.h"
 #include "engine/KWindow.h"
@@ -48,6 +49,18 @@ public:
     GameSettings* GetSettings() const { return m_settings; }
     GHero* GetHeroStatus() const { return m_heroStatus.get(); }
     GHealth* GetHealth() const { return m_health.get(); }
+    // The status record (lives and health 0) and the health indicator, made once by the loading
+    // steps, or by a harness that plays a level without them.
+    void CreateHeroStatus();
+    void CreateHealth();
+    // "wheel.tga" and "progressbar.tga", the shared pictures a level draws with; the first
+    // loading step loads them.
+    void LoadPlayPictures();
+    KGraphic* GetWheelPicture() const { return m_wheelPicture.get(); }
+    KGraphic* GetProgressBarPicture() const { return m_progressBarPicture.get(); }
+    // "font.tga" with the game's glyph table: the bitmap font every screen writes with.
+    void LoadFont();
+    KBitmapFont* GetFont() const { return m_font.get(); }
 
 private:
     KWindow* m_display;
@@ -58,4 +71,8 @@ private:
     int32_t m_musicFade = 100;
     std::unique_ptr<GHero> m_heroStatus;
     std::unique_ptr<GHealth> m_health;
+    std::unique_ptr<KGraphic> m_wheelPicture;
+    std::unique_ptr<KGraphic> m_progressBarPicture;
+    std::unique_ptr<KGraphic> m_fontPicture;
+    std::unique_ptr<KBitmapFont> m_font;
 };

@@ -1,7 +1,10 @@
 // The level, GLevel: one object, made by the game controller and reused for every level and
 // for the menu's background level. This header holds its state; the work is split by concern:
 // GLevel.cpp (life cycle and reset), GLevelPictures.cpp (the three loading stages),
-// GLevelFiles.cpp (the map, its settings and the menu moves).
+// GLevelFiles.cpp (the map, its settings and the menu moves), GLevelPlay.cpp (the frame loop,
+// the replay, fade and endings), GLevelDraw.cpp (camera, background, tiles, border, overlays),
+// GLevelHero.cpp (the hero's tests and motion), GLevelWheel.cpp, GLevelMechanisms.cpp and
+// GLevelEnemies.cpp.
 #pragma once
 
 #include "engine/KGraphic.h"
@@ -9,6 +12,7 @@
 #include "engine/KWindow.h"
 #include "game/GHealth.h"
 #include "game/GHero.h"
+#include "game/GLevelActors.h"
 #include "game/GLevelMapFile.h"
 #include "game/ParticleEmitter.h"
 
@@ -160,6 +164,45 @@ public:
     // Puts every actor at its start: the start of each attempt.
     void ResetLevel();
 
+    // Plays the level to its end: 3 completed, 1 no lives left, 0 the window was closed.
+    int32_t PlayLevel(int32_t world, int32_t level);
+    // The same in pieces, for a harness that looks at every frame: BeginPlay loads the level,
+    // PlayFrame runs one frame and tells whether the level goes on, EndPlay unloads it and
+    // gives PlayLevel's result.
+    void BeginPlay(int32_t world, int32_t level);
+    bool PlayFrame();
+    int32_t EndPlay();
+    // One frame of the menu's background level, driven by the recorded moves; the menu clears,
+    // presents and paces the frame itself.
+    void ReplayStep();
+
+    // The actors and the frame's state, for the harness's trace and for tests.
+    GHeroMotion& GetHeroMotion() { return m_hero; }
+    GWheel& GetWheel() { return m_wheel; }
+    int32_t GetCameraY() const { return m_cameraY; }
+    void SetCameraY(int32_t cameraY) { m_cameraY = cameraY; }
+    int32_t GetEnding() const { return m_ending; }
+    float GetFade() const { return m_fade; }
+    int32_t GetFadeDirection() const { return m_fadeDirection; }
+    int32_t GetLoopCount() const { return m_loopCount; }
+    int32_t GetFrameTime() const { return m_frameTime; }
+    float GetTitleY() const { return m_titleY; }
+    float GetTitleSpeed() const { return m_titleSpeed; }
+    float GetHealthAlpha() const { return m_healthAlpha; }
+    float GetProgressAlpha() const { return m_progressAlpha; }
+    bool IsWinBannerShown() const { return m_winBannerShown; }
+    float GetWinBannerY() const { return m_winBannerY; }
+    std::array<GDinosaur, kMaxDinosaurs>& GetDinosaurs() { return m_dinosaurs; }
+    int32_t GetFreezeTime() const { return m_freezeTime; }
+    std::array<GSpiderState, kMaxObjects>& GetSpiderStates() { return m_spiderStates; }
+    std::array<GAcidState, kMaxObjects>& GetAcidStates() { return m_acidStates; }
+    std::array<GPlantState, kMaxObjects>& GetPlantStates() { return m_plantStates; }
+    std::array<GLampState, kMaxObjects>& GetLampStates() { return m_lampStates; }
+    std::array<GGeyserState, kMaxObjects>& GetGeyserStates() { return m_geyserStates; }
+    GElevator& GetElevator() { return m_elevator; }
+    GFruitState& GetFruitState() { return m_fruitState; }
+    const KList<ParticleEmitter>& GetWaterList() const { return m_waterList; }
+
     // What the level files made, for the level's frame and for checks.
     int32_t GetWorld() const { return m_world; }
     int32_t GetLevel() const { return m_level; }
@@ -170,6 +213,8 @@ public:
     const std::string& GetBackgroundName() const { return m_backgroundName; }
     KGraphic* GetTilePicture() const { return m_tilePicture.get(); }
     KGraphic* GetBackgroundPicture() const { return m_backgroundPicture.get(); }
+    // Dinosaur pictures: 0 the small dinosaur, 1 and 2 the triceratops (borrowed by the Jungle Hunt).
+    KGraphic* GetDinosaurPicture(int32_t index) const { return m_dinosaurPictures[size_t(index)].get(); }
 
     struct Options
     {
@@ -222,6 +267,74 @@ private:
     void ScanObjectLayer();
     int32_t FindFloorY(int32_t column, int32_t row) const;
     void DeleteEmitters(KList<ParticleEmitter>& list);
+    void SetCellCode(int32_t layer, int32_t column, int32_t row, int32_t code);
+
+    // the frame (GLevelPlay.cpp)
+    void ReadInput();
+    void TakeFrameTime();
+    void RunFrameSteps(bool replay);
+    void DrawTitle();
+    void UpdateFade();
+    void ApplyEnding();
+    bool IsWinCondition() const;
+
+    // drawing (GLevelDraw.cpp)
+    void UpdateCamera();
+    void DrawBackground();
+    void DrawLayers(int32_t first, int32_t last);
+    void UpdateEmitters();
+    void DrawBorder();
+    void UpdateHealthDisplay();
+    void DrawProgressDisplay();
+    void DrawWinBanner();
+    void DrawJumpHint();
+
+    // the hero (GLevelHero.cpp)
+    void ResetHero();
+    void HeroGroundTest();
+    void HeroWheelContact();
+    void UpdateHero();
+    void UpdateWinWalk();
+    void MoveHeroByState(bool& acted);
+    void DrawHero();
+    void StrikeHero();
+    void HurtHero();
+    void StartWinBanner();
+
+    // the wheel (GLevelWheel.cpp)
+    void ResetWheel();
+    void UpdateWheel();
+    void WheelGroundTest();
+    void WheelOnGeysers();
+    void StartWheelFall();
+
+    // the mechanisms (GLevelMechanisms.cpp)
+    void ResetMechanisms();
+    void UpdateElevator();
+    void UpdateLamps();
+    void SwitchLamp(int32_t column, int32_t row);
+    void ResetGeysers();
+    void UpdateGeysers();
+    void EatFruit();
+    void UpdateFruit();
+    void PickFruit();
+
+    // the enemies (GLevelEnemies.cpp)
+    void PlaceDinosaurs();
+    void ResetEnemies();
+    void DinosaursTouchHero();
+    void FliesTouchHero();
+    void AcidTouchesHero();
+    void SpidersTouchHero();
+    void PlantShotsTouchHero();
+    void UpdateAcidDrips();
+    void UpdateSpiders();
+    void UpdateFlySwarms();
+    void UpdatePlants();
+    void DinosaursAgainstWheel();
+    void DinosaursAgainstElevator();
+    void UpdateDinosaurs();
+    void StartFlySwarm(GFlySwarm& swarm);
 
     // frame
     KWindow* m_window;
@@ -243,6 +356,13 @@ private:
     // title
     float m_titleY = 0;
     float m_titleSpeed = 0;
+    char m_title[256] = {};
+
+    // input of this frame
+    bool m_up = false;
+    bool m_down = false;
+    bool m_left = false;
+    bool m_right = false;
 
     Options m_options;
 
@@ -295,12 +415,27 @@ private:
     std::array<GGeyser, kMaxObjects> m_geysers;
     int32_t m_geyserCount = 0;
 
+    // actors
+    GHeroMotion m_hero;
+    GWheel m_wheel;
+    std::array<GDinosaur, kMaxDinosaurs> m_dinosaurs;
+    int32_t m_freezeTime = 0; // ms the dinosaurs stand still
+    std::array<GSpiderState, kMaxObjects> m_spiderStates;
+    std::array<GAcidState, kMaxObjects> m_acidStates;
+    std::array<GPlantState, kMaxObjects> m_plantStates;
+    std::array<GLampState, kMaxObjects> m_lampStates;
+    std::array<GGeyserState, kMaxObjects> m_geyserStates;
+    GElevator m_elevator;
+    GFruitState m_fruitState;
+
     // overlays
     float m_healthAlpha = 1;
     float m_progressAlpha = 1;
     bool m_winBannerShown = false;
     float m_winBannerY = 0;
     float m_winBannerSpeed = 0;
+    int32_t m_winBannerBounceHeight = 0;
+    float m_winBannerBounceAngle = 0;
     float m_jumpHintAngle = 0;
     float m_jumpHintAlpha = 1;
 

@@ -5,6 +5,7 @@
 #include "app/Messages.h"
 #include "engine/KEventBuilder.h"
 #include "engine/KInput.h"
+#include "engine/KPresentHook.h"
 #include "engine/gl/KGraphicGL.h"
 
 #include <GL/gl.h>
@@ -316,6 +317,7 @@ void KWindowGL::FlipBackBuffer(bool waitWhileInactive, bool resetView)
         m_window->SetSwapInterval(1);
     if (m_brightness < 1)
         DrawFade();
+    RunPresentHook();
     // Where the driver does not hold the swap to the vertical blank, this wait does.
     WaitForRefresh(platform::PlatformWindow::GetEffectiveRefreshRate());
     m_target.Present(m_window->GetFrameViewport());

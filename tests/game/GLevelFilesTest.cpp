@@ -38,6 +38,9 @@ protected:
             WritePicture(name);
         for (const char* name : {"tiles1.tga", "tiles2.tga", "back1.jpg"})
             WritePicture(name, 512, 1024);
+        // Resetting a level places the hero, who reads his status and may make a sound.
+        m_game->CreateHeroStatus();
+        m_game->LoadSounds();
         m_level = std::make_unique<GLevel>(nullptr);
         for (int32_t stage = 0; stage < GLevel::GetLoadingStageCount(); ++stage)
             m_level->LoadLevelPictures(stage);

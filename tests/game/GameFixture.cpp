@@ -1,6 +1,8 @@
 // The game test fixture.
 #include "GameFixture.h"
 
+#include "app/Renderers.h"
+
 #include <filesystem>
 #include <unistd.h>
 
@@ -10,12 +12,14 @@ void GameFixture::SetUp()
     ASSERT_NE(getcwd(previous, sizeof(previous)), nullptr);
     m_previousFolder = previous;
     ASSERT_EQ(chdir(m_folder.Path().c_str()), 0);
+    SetPictureFactory(MakeRecordingGraphic);
     m_game = std::make_unique<GGame>(nullptr, &m_settings, 60);
 }
 
 void GameFixture::TearDown()
 {
     m_game.reset();
+    SetPictureFactory(nullptr);
     ASSERT_EQ(chdir(m_previousFolder.c_str()), 0);
 }
 

@@ -1,4 +1,4 @@
-// The recording picture and this test program's picture factory.
+// The recording picture and the picture factory the game tests install.
 #include "RecordingGraphic.h"
 
 #include "app/Renderers.h"
@@ -33,7 +33,7 @@ std::string TgaHeader(int width, int height)
     return header;
 }
 
-std::unique_ptr<KGraphic> CreatePicture()
+std::unique_ptr<KGraphic> MakeRecordingGraphic()
 {
     return std::make_unique<RecordingGraphic>();
 }

@@ -1,10 +1,11 @@
 // A picture for the game tests that draws nothing and records every call, so a test can check
 // what the game drew and where. Pictures "load" through KFile like real ones: a missing file
-// fails; a .tga file's header gives the size. This test program's CreatePicture makes them.
+// fails; a .tga file's header gives the size. The game tests make CreatePicture give these.
 #pragma once
 
 #include "engine/KGraphic.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,8 @@ public:
     std::vector<GraphicCall> m_calls;
 };
 
+// The picture factory for SetPictureFactory.
+std::unique_ptr<KGraphic> MakeRecordingGraphic();
 // The live pictures made by CreatePicture, oldest first.
 std::vector<RecordingGraphic*>& LivePictures();
 // The live picture loaded from "data\" + name, or null.

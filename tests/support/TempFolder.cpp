@@ -2,6 +2,7 @@
 #include "support/TempFolder.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -52,6 +53,29 @@ int RunProgram(const std::string& program, const std::initializer_list<std::stri
     if (child == 0)
     {
         if (!folder.empty() && chdir(folder.c_str()) != 0)
+            _exit(127);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+int RunProgramToFile(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::string& outputPath)
+{
+    std::vector<std::string> owned{program};
+    owned.insert(owned.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : owned)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        const int out = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || dup2(out, 1) < 0)
             _exit(127);
         execvp(argv[0], argv.data());
         _exit(127);

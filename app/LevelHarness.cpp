@@ -1,0 +1,203 @@
+// The single-level harness: the objects PlayLevel needs, the frame loop in its pieces so each
+// frame can be traced, screenshots through the present hook, and recorded moves as input.
+#include "app/LevelHarness.h"
+
+#include "app/Clock.h"
+#include "app/FramePacer.h"
+#include "app/GameSettings.h"
+#include "app/Renderers.h"
+#include "engine/KFile.h"
+#include "engine/KInput.h"
+#include "engine/KInputScript.h"
+#include "engine/KPresentHook.h"
+#include "game/GGame.h"
+#include "game/GLevel.h"
+#include "game/GLevelMapFile.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+const char* const kLevelTraceHeader =
+    "frame state x y drawx drawy animation tick health lives wheelx wheely velocity falling breaking ending";
+
+namespace
+{
+constexpr int32_t kRefreshRate = 60;
+
+struct ScreenshotState
+{
+    std::vector<uint32_t> frames;
+    std::string folder;
+    uint32_t frame = 0; // the frame being presented
+    KGraphic* grabber = nullptr;
+};
+
+void TakeScreenshot(void* context)
+{
+    auto* state = static_cast<ScreenshotState*>(context);
+    if (!std::binary_search(state->frames.begin(), state->frames.end(), state->frame))
+        return;
+    char name[1024];
+    std::snprintf(name, sizeof(name), "%s/frame-%05u.png", state->folder.c_str(), state->frame);
+    if (!state->grabber->SaveScreenshot(name, kShotPng, 0, 0))
+        std::fprintf(stderr, "gravolith: could not write %s\n", name);
+}
+
+void WriteTrace(std::FILE* out, uint32_t frame, GLevel& level, const GHero& status)
+{
+    const GHeroMotion& h = level.GetHeroMotion();
+    const GWheel& w = level.GetWheel();
+    std::fprintf(out, "%u %d %d %d %d %d %d %d %d %d %d %d %.3f %d %d %d\n", frame, h.state, h.x, h.y,
+                 h.drawX, h.drawY, h.animation, h.tick, status.m_health, status.m_lives, w.x, w.y,
+                 double(w.velocity), int(w.falling), int(w.breaking), level.GetEnding());
+}
+
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+bool StartInput(const LevelHarnessOptions& options)
+{
+    std::string error;
+    if (!options.recordedMoves.empty())
+    {
+        std::vector<uint8_t> records;
+        std::string script;
+        if (!ReadFileBytes(options.recordedMoves, records) ||
+            !RecordedMovesToScript(records, script, error) || !KInputScript::Start(script, error))
+        {
+            std::fprintf(stderr, "gravolith: %s: %s\n", options.recordedMoves.c_str(),
+                         error.empty() ? "cannot be read" : error.c_str());
+            return false;
+        }
+        return true;
+    }
+    if (!options.inputScript.empty() && !KInputScript::StartFile(options.inputScript.c_str(), error))
+    {
+        std::fprintf(stderr, "gravolith: %s: %s\n", options.inputScript.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+bool RecordedMovesToScript(const std::vector<uint8_t>& records, std::string& script, std::string& error)
+{
+    static constexpr int32_t kInputKeys[] = {kKeyUp, kKeyDown, kKeyLeft, kKeyRight};
+    if (records.size() % 8 != 0)
+    {
+        error = "the length is not a multiple of 8 bytes";
+        return false;
+    }
+    script.clear();
+    // As the menu replays them: a record acts once its delay has passed since the previous one,
+    // in the first frame at the earliest; a delay of 0 acts in the same frame.
+    uint64_t frame = 0;
+    for (size_t at = 0; at < records.size(); at += 8)
+    {
+        const uint32_t delay = ReadLittleEndian32(&records[at]);
+        const uint32_t action = ReadLittleEndian32(&records[at + 4]);
+        frame = at == 0 ? std::max<uint64_t>(delay, 1) : frame + delay;
+        const uint32_t input = action & 0x7fffffffu;
+        if (input > 3 || frame > UINT32_MAX)
+        {
+            error = "record " + std::to_string(at / 8) + " is not a move of the arrow keys";
+            return false;
+        }
+        script += std::to_string(frame - 1) + ": " + ((action & 0x80000000u) ? "press " : "release ") +
+                  KInputScript::GetKeyName(kInputKeys[input]) + "\n";
+    }
+    return true;
+}
+
+int RunLevelHarness(const LevelHarnessOptions& options)
+{
+    InitClock();
+    if (options.virtualClock)
+        SetClockSource(ClockSource::Virtual, options.clockStep);
+    GameSettings settings;
+    LoadGameSettings(settings);
+    settings.opengl = options.openGL;
+
+    std::unique_ptr<KWindow> display = CreateDisplay(options.openGL);
+    if (!display || !display->CreateGameWindow(800, 600, 32, true, "Gravolith"))
+    {
+        std::fprintf(stderr, "gravolith: the display could not be opened\n");
+        return 1;
+    }
+    // The back ends wait for the refresh themselves; the pacer stays out of the way.
+    SetPacerRefreshRate(kRefreshRate);
+    SetPacerVerticalBlank(true);
+    RegisterArchive("data.gpk");
+
+    if (!StartInput(options))
+        return 1;
+    std::FILE* trace = nullptr;
+    if (options.tracePath == "-")
+        trace = stdout;
+    else if (!options.tracePath.empty() && !(trace = std::fopen(options.tracePath.c_str(), "w")))
+    {
+        std::fprintf(stderr, "gravolith: cannot write %s\n", options.tracePath.c_str());
+        return 1;
+    }
+    if (trace)
+        std::fprintf(trace, "%s\n", kLevelTraceHeader);
+
+    int32_t result = 0;
+    {
+        GGame game(display.get(), &settings, kRefreshRate);
+        game.LoadSounds();
+        game.LoadPlayPictures();
+        game.LoadFont();
+        game.CreateHeroStatus();
+        game.CreateHealth();
+        GHero::LoadHeroPictures(0);
+        GHero::LoadHeroPictures(1);
+        GHero& status = *game.GetHeroStatus();
+        status.m_lives = kMaxLives;
+        status.m_health = kFullHealth;
+        char music[32];
+        std::snprintf(music, sizeof(music), "music%d.ogg", options.world);
+        game.PlayMusic(music);
+
+        auto level = std::make_unique<GLevel>(display.get());
+        for (int32_t stage = 0; stage < GLevel::GetLoadingStageCount(); ++stage)
+            level->LoadLevelPictures(stage);
+
+        ScreenshotState shots;
+        shots.frames = options.screenshotFrames;
+        std::sort(shots.frames.begin(), shots.frames.end());
+        shots.folder = options.screenshotFolder;
+        std::unique_ptr<KGraphic> grabber = CreatePicture();
+        shots.grabber = grabber.get();
+        if (!shots.frames.empty())
+            SetPresentHook(TakeScreenshot, &shots);
+
+        level->BeginPlay(options.world, options.level);
+        for (uint32_t frame = 0;; ++frame)
+        {
+            shots.frame = frame;
+            const bool going = level->PlayFrame();
+            if (trace)
+                WriteTrace(trace, frame, *level, status);
+            if (!going || (options.stopAfter != 0 && frame + 1 >= options.stopAfter))
+                break;
+        }
+        result = level->EndPlay();
+        SetPresentHook(nullptr, nullptr);
+        KInputScript::Stop();
+    }
+    if (trace && trace != stdout)
+        std::fclose(trace);
+    std::printf("result %d\n", result);
+    display->Terminate();
+    return 0;
+}

@@ -1,0 +1,34 @@
+// Plays one level directly, without the menus: what the test harness and level designers run.
+// It makes what PlayLevel needs (display, game services, pictures, status and health), drives
+// the level frame by frame with the chosen clock and input, and writes screenshots and a
+// per-frame trace. Only the entry point calls it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct LevelHarnessOptions
+{
+    int32_t world = 1;
+    int32_t level = 1;
+    bool openGL = false;
+    bool virtualClock = false;
+    uint32_t clockStep = 0;    // ms per present on the virtual clock; 0: 60 Hz
+    std::string inputScript;   // a KInputScript file
+    std::string recordedMoves; // 8-byte records in the format of "menumoves.dat"
+    uint32_t stopAfter = 0;    // frames; 0: play to the level's end
+    std::vector<uint32_t> screenshotFrames;
+    std::string screenshotFolder = ".";
+    std::string tracePath; // "-" standard output, "" none
+};
+
+// The trace's columns, in order.
+extern const char* const kLevelTraceHeader;
+
+// Turns recorded moves into an input script whose frame 0 is the level's first frame; false
+// with a message when the records are not moves of the arrow keys.
+bool RecordedMovesToScript(const std::vector<uint8_t>& records, std::string& script, std::string& error);
+
+// Plays the level; returns the process's exit status (0 when the level ran, whatever its end).
+int RunLevelHarness(const LevelHarnessOptions& options);

@@ -1,0 +1,286 @@
+// What the level draws around its actors: the camera and the looping, the three kinds of
+// background, the tile layers, the emitters, the border, and the overlays (health display,
+// progress display, win banner, jump hint). Called by GLevel's frame.
+#include "game/GLevel.h"
+
+#include "app/Diagnostics.h"
+#include "game/GGame.h"
+#include "game/GLevelGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr int32_t kCameraHold = 236;  // the hero is held this far below the top of the view
+constexpr int32_t kStripHeight = 510; // each parallax strip
+constexpr int32_t kFarStripTop = 512;
+constexpr float kOverlayStep = 0.0212f;
+
+// A blit of an empty or upside-down source would draw a mirrored strip; it is skipped.
+void BlitRows(KGraphic* picture, bool blended, float x2, float top, float bottom, int32_t dx, int32_t dy)
+{
+    if (bottom <= top)
+        return;
+    if (blended)
+        picture->BlitAlpha(0, top, x2, bottom, int16_t(dx), int16_t(dy), false, false);
+    else
+        picture->Blit(0, top, x2, bottom, int16_t(dx), int16_t(dy), false, false);
+}
+
+// Positive modulo, for offsets that may be negative after a loop.
+int32_t Wrap(int32_t value, int32_t period)
+{
+    const int32_t r = value % period;
+    return r < 0 ? r + period : r;
+}
+} // namespace
+
+void GLevel::UpdateCamera()
+{
+    const int32_t target = m_hero.y + (m_hero.animation == kHeroCrouch ? kTileSize : 0);
+    const int32_t d = target - m_cameraY;
+    if (d < kCameraHold)
+        m_cameraY = std::max(m_cameraY - (m_cameraY - target + kCameraHold) / 8, 0);
+    else if (d > kCameraHold)
+        m_cameraY = std::min(m_cameraY + (d - kCameraHold) / 8,
+                             m_layers[kBackLayer].height * kTileSize - kScreenHeight);
+
+    // A looping level repeats its first rows after row L, so the jump back is not seen.
+    const int32_t loop = m_loopRows * kTileSize;
+    if (m_loopRows != 0 && m_cameraY >= loop)
+    {
+        m_cameraY -= loop;
+        m_hero.y -= loop;
+        m_wheel.y -= loop;
+        m_loopCount += 1;
+        m_freezeTime = 0;
+        PlaceDinosaurs();
+    }
+}
+
+void GLevel::DrawBackground()
+{
+    KGraphic* picture = m_backgroundPicture.get();
+    const int32_t w = int32_t(picture->GetWidth());
+    const int32_t h = int32_t(picture->GetHeight());
+    const int32_t c = m_cameraY;
+    const int32_t o = c + m_loopCount * m_loopRows * kTileSize;
+    if (m_options.tileBackground)
+    {
+        const int32_t f = Wrap(o, h);
+        const int32_t e = h - f;
+        for (const int32_t x : {kPlayfieldLeft, kPlayfieldLeft + w})
+        {
+            BlitRows(picture, true, float(w), float(f), float(h), x, 0);
+            if (kScreenHeight - e <= h)
+                BlitRows(picture, true, float(w), 0, float(kScreenHeight - e), x, e);
+            else
+            {
+                BlitRows(picture, true, float(w), 0, float(h), x, e);
+                BlitRows(picture, true, float(w), 0, float(kScreenHeight - e - h), x, e + h);
+            }
+        }
+    }
+    else if (m_options.parallax)
+    {
+        // The far strip at a third of the camera's speed, the near one at half.
+        const int32_t f = Wrap(c / 3, kStripHeight);
+        int32_t e = kStripHeight - f;
+        const float farTop = float(kFarStripTop);
+        const float farBottom = float(kFarStripTop + kStripHeight);
+        BlitRows(picture, false, 768, farTop + float(f), farBottom, kPlayfieldLeft, 0);
+        if (kScreenHeight - e <= kStripHeight)
+            BlitRows(picture, false, 768, farTop, farTop + float(kScreenHeight - e), kPlayfieldLeft, e);
+        else
+        {
+            BlitRows(picture, false, 768, farTop, farBottom, kPlayfieldLeft, e);
+            BlitRows(picture, false, 768, farTop, farTop + float(90 - e), kPlayfieldLeft, e + kStripHeight);
+        }
+        const int32_t g = Wrap(c / 2, kStripHeight);
+        e = kStripHeight - g;
+        BlitRows(picture, true, 768, float(g), float(kStripHeight), kPlayfieldLeft, 0);
+        if (kScreenHeight - e <= kStripHeight)
+            BlitRows(picture, true, 768, 0, float(kScreenHeight - e), kPlayfieldLeft, e);
+        else
+        {
+            BlitRows(picture, true, 768, 0, float(kStripHeight), kPlayfieldLeft, e);
+            BlitRows(picture, true, 768, 0, float(90 - e), kPlayfieldLeft, e + kStripHeight);
+        }
+    }
+    else
+    {
+        // The whole level's height maps onto the picture's height.
+        const int32_t levelHeight = m_layers[kBackLayer].height * kTileSize * (m_loopRows != 0 ? 4 : 1);
+        const int32_t m = h - kScreenHeight;
+        // A level no taller than the view does not scroll (and would divide by zero).
+        const int32_t f = levelHeight > kScreenHeight
+                              ? std::min(int32_t(int64_t(m) * o / (levelHeight - kScreenHeight)), m)
+                              : 0;
+        const int32_t e = h - f;
+        BlitRows(picture, true, 768, float(f), float(h), kPlayfieldLeft, 0);
+        if (h < kScreenHeight - e)
+        {
+            BlitRows(picture, true, 768, 0, float(h), kPlayfieldLeft, e);
+            BlitRows(picture, true, 768, 0, float(kScreenHeight - e - h), kPlayfieldLeft, e + h);
+        }
+        else
+            BlitRows(picture, true, 768, 0, float(kScreenHeight - e), kPlayfieldLeft, e);
+    }
+}
+
+void GLevel::DrawLayers(int32_t first, int32_t last)
+{
+    K_ASSERT(first <= last && last < m_layerCount, __LINE__);
+    KGraphic* tiles = m_tilePicture.get();
+    // One row above the view too, for tiles whose adjustment reaches down into it.
+    const int32_t above = m_cameraY >= kTileSize ? kTileSize : 0;
+    const int32_t firstRow = (m_cameraY - above) / kTileSize;
+    const int32_t firstY = -(m_cameraY % kTileSize) - above;
+    for (int32_t index = first; index <= last; ++index)
+    {
+        const GLevelLayer& layer = m_layers[size_t(index)];
+        for (int32_t row = firstRow, y = firstY; y < kScreenHeight + kTileSize && row < layer.height;
+             ++row, y += kTileSize)
+            for (int32_t column = 0; column < kPlayfieldColumns; ++column)
+            {
+                // Twelve columns at the layer's own stride; a narrower layer is never read past its end.
+                const size_t cell = size_t(row) * size_t(layer.width) + size_t(column);
+                if (cell >= layer.draws.size())
+                    break;
+                const GTileDraw& draw = layer.draws[cell];
+                if (draw.sourceX == -1)
+                    continue;
+                tiles->BlitAlpha(draw.sourceX, draw.sourceY, draw.sourceX + kTileSize,
+                                 draw.sourceY + kTileSize, int16_t(kPlayfieldLeft + kTileSize * column),
+                                 int16_t(y + draw.adjustment), false, false);
+            }
+    }
+}
+
+void GLevel::UpdateEmitters()
+{
+    for (KList<ParticleEmitter>* list : {&m_fireList, &m_waterList})
+    {
+        ParticleEmitter* emitter = list->GetHead();
+        while (emitter)
+        {
+            ParticleEmitter* next = list->GetNext(emitter);
+            emitter->Update(m_frameTime);
+            emitter->Draw(m_cameraY);
+            if (emitter->IsAllExpired())
+            {
+                list->Remove(emitter);
+                delete emitter;
+            }
+            emitter = next;
+        }
+    }
+}
+
+void GLevel::DrawBorder()
+{
+    m_borderPicture->SetColorModulation(m_fade, m_fade, m_fade, 1);
+    for (int32_t y = -(m_cameraY % kTileSize); y < kScreenHeight; y += kTileSize)
+    {
+        m_borderPicture->Blit(0, 0, 16, 64, 0, int16_t(y), false, false);
+        m_borderPicture->Blit(0, 0, 16, 64, 784, int16_t(y), true, false);
+    }
+}
+
+void GLevel::UpdateHealthDisplay()
+{
+    const GHeroAnimation& cell = GHero::GetHeroAnimation(m_hero.animation);
+    const int32_t left = m_hero.drawX + cell.offsetX + 4;
+    const int32_t right = left + cell.cellWidth - 8;
+    const int32_t top = m_hero.drawY + cell.offsetY - m_cameraY;
+    const int32_t bottom = top + cell.cellHeight;
+    // The display makes way while the hero is under it.
+    if (right >= 624 && left <= 784 && bottom >= 16 && top <= 144)
+        m_healthAlpha = std::max(m_healthAlpha - kOverlayStep, 0.0f);
+    else
+        m_healthAlpha = std::min(m_healthAlpha + kOverlayStep, 1.0f);
+    m_health->Draw(m_heroStatus->m_health, m_heroStatus->m_lives, m_fadeDirection != 0, m_healthAlpha,
+                   m_fade);
+}
+
+void GLevel::DrawProgressDisplay()
+{
+    const GHeroAnimation& cell = GHero::GetHeroAnimation(m_hero.animation);
+    const int32_t left = m_hero.drawX + cell.offsetX + 4;
+    const int32_t top = m_hero.drawY + cell.offsetY - m_cameraY;
+    if (left < 250 && left + cell.cellWidth - 8 > 16 && top < 110 && top + cell.cellHeight > 16)
+        m_progressAlpha = std::max(m_progressAlpha - kOverlayStep, 0.0f);
+    else
+        m_progressAlpha = std::min(m_progressAlpha + kOverlayStep, 1.0f);
+    const int32_t slide = int32_t((1 - m_progressAlpha) * -94);
+    const double span = double(m_layers[kBackLayer].height * kTileSize - m_wheelStart.y - 128);
+    const double progress = span != 0 ? double(m_wheel.y - m_wheelStart.y) / span : 0;
+    DrawProgressGauge(GGame::Get()->GetProgressBarPicture(), progress, slide, m_progressAlpha * m_fade);
+}
+
+void GLevel::StartWinBanner()
+{
+    m_winBannerShown = true;
+    m_winBannerY = -m_winPicture->GetHeight();
+    m_winBannerSpeed = 2;
+    m_winBannerBounceHeight = 0;
+    m_winBannerBounceAngle = 0;
+}
+
+void GLevel::DrawWinBanner()
+{
+    if (!m_winBannerShown)
+        return;
+    const int32_t w = int32_t(m_winPicture->GetWidth());
+    const int32_t h = int32_t(m_winPicture->GetHeight());
+    const float target = float((kScreenHeight - h) / 2);
+    int32_t bounce = 0;
+    if (m_winBannerBounceHeight == 0)
+    {
+        if (m_winBannerY < target)
+        {
+            m_winBannerY += float(int32_t(m_winBannerSpeed));
+            if (m_winBannerSpeed < 20)
+                m_winBannerSpeed += 0.75f;
+            if (m_winBannerY >= target)
+            {
+                m_winBannerY = target;
+                m_winBannerBounceAngle = 0;
+                m_winBannerBounceHeight = int32_t(m_winBannerSpeed) + 20;
+            }
+        }
+    }
+    else
+    {
+        m_winBannerBounceAngle += 7;
+        bounce = int32_t(double(m_winBannerBounceHeight) * SinDegrees(m_winBannerBounceAngle));
+        if (bounce < 0)
+        {
+            m_winBannerBounceAngle = 0;
+            m_winBannerSpeed = 0;
+            m_winBannerBounceHeight = 0;
+            bounce = 0;
+        }
+    }
+    m_winPicture->BlitAlphaRotateScale(0, 0, float(w), float(h), int16_t((800 - w) / 2),
+                                       int16_t(int32_t(m_winBannerY) - bounce), 0, 1, m_fade, false, false);
+}
+
+void GLevel::DrawJumpHint()
+{
+    if (!m_options.jumpMessage)
+        return;
+    m_jumpHintAngle += 0.04f;
+    if (m_jumpHintAngle > 6.28f)
+        m_jumpHintAngle = 0;
+    // The hint goes once the wheel has been moved.
+    if (m_wheel.x != m_wheelStart.x || m_wheel.y != m_wheelStart.y)
+        m_jumpHintAlpha = m_jumpHintAlpha <= 0.085f ? 0 : m_jumpHintAlpha - 0.085f;
+    if (m_jumpHintAlpha == 0)
+        return;
+    GHero::GetHeroPicture(kHeroJump)->BlitAlphaRotateScale(
+        179, 569, 328, 646, int16_t(m_wheelStart.x + 52),
+        int16_t(m_wheelStart.y - 94 + int32_t(16 * std::cos(double(m_jumpHintAngle))) - m_cameraY), 0, 1,
+        m_jumpHintAlpha, false, false);
+}

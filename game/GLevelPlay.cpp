@@ -1,0 +1,225 @@
+// The level's frame: PlayLevel and its loop, the menu's replayed frame, the order of the 34
+// frame steps, the title, the fade between attempts and the endings. The campaign calls
+// PlayLevel, the menu ReplayStep, and the single-level harness the pieces of PlayLevel.
+#include "game/GLevel.h"
+
+#include "app/Clock.h"
+#include "app/Diagnostics.h"
+#include "app/FramePacer.h"
+#include "engine/KInput.h"
+#include "game/GGame.h"
+#include "game/GLevelGeometry.h"
+
+#include <cstdio>
+
+namespace
+{
+constexpr float kFadeStep = 0.04f;
+constexpr uint32_t kPressedBit = 0x80000000u;
+} // namespace
+
+int32_t GLevel::PlayLevel(int32_t world, int32_t level)
+{
+    BeginPlay(world, level);
+    while (PlayFrame())
+    {
+    }
+    return EndPlay();
+}
+
+void GLevel::BeginPlay(int32_t world, int32_t level)
+{
+    LoadLevel(world, level);
+    // A hero who starts under the health display finds it already out of his way.
+    UpdateHealthDisplay();
+    if (m_healthAlpha < 1)
+        m_healthAlpha = 0;
+    std::snprintf(m_title, sizeof(m_title), "Level %d/%d", world, level);
+}
+
+bool GLevel::PlayFrame()
+{
+    MarkFrameStart();
+    TakeFrameTime();
+    ReadInput();
+    m_window->SetView(0, 0, 0, 1, true);
+    RunFrameSteps(false);
+    DrawTitle();
+    m_window->SetBrightness(1);
+    PaceFrame();
+    m_window->FlipBackBuffer(true, true);
+    if ((m_ending == kEndingCompleted || m_ending == kEndingGameOver) && m_fadeDirection == 0)
+        return false;
+    return !m_window->IsQuit();
+}
+
+int32_t GLevel::EndPlay()
+{
+    const int32_t ending = m_ending;
+    UnloadLevel();
+    if (ending == kEndingCompleted)
+        return 3;
+    if (ending == kEndingGameOver)
+        return 1;
+    return 0;
+}
+
+void GLevel::TakeFrameTime()
+{
+    const uint32_t now = GetMilliseconds();
+    m_frameTime = int32_t(now - m_lastFrameClock);
+    m_lastFrameClock = now;
+}
+
+void GLevel::ReadInput()
+{
+    const bool gamepad = GGame::Get()->IsGamepadOn();
+    m_up = KInput::IsKeyDown(kKeyUp) || (gamepad && KInput::IsJoystickUp(0));
+    m_down = KInput::IsKeyDown(kKeyDown) || (gamepad && KInput::IsJoystickDown(0));
+    m_left = KInput::IsKeyDown(kKeyLeft) || (gamepad && KInput::IsJoystickLeft(0));
+    m_right = KInput::IsKeyDown(kKeyRight) || (gamepad && KInput::IsJoystickRight(0));
+}
+
+void GLevel::ReplayStep()
+{
+    TakeFrameTime();
+    m_replayFrame += 1;
+    m_fade = 1;
+    // Records due by now take effect together; the inputs keep their values in between.
+    while (m_menuMoveCursor < m_menuMoves.size() &&
+           m_menuMoves[m_menuMoveCursor].delay <= uint32_t(m_replayFrame))
+    {
+        const uint32_t action = m_menuMoves[m_menuMoveCursor].action;
+        const uint32_t input = action & ~kPressedBit;
+        const bool pressed = (action & kPressedBit) != 0;
+        K_ASSERT(input <= 3, __LINE__);
+        bool* inputs[] = {&m_up, &m_down, &m_left, &m_right};
+        *inputs[input] = pressed;
+        m_menuMoveCursor += 1;
+        m_replayFrame = 0;
+    }
+    RunFrameSteps(true);
+}
+
+void GLevel::RunFrameSteps(bool replay)
+{
+    HeroGroundTest();      // 1
+    HeroWheelContact();    // 2
+    DinosaursTouchHero();  // 3
+    EatFruit();            // 4
+    FliesTouchHero();      // 5
+    AcidTouchesHero();     // 6
+    SpidersTouchHero();    // 7
+    PlantShotsTouchHero(); // 8
+    UpdateCamera();        // 9
+    DrawBackground();
+    UpdateGeysers();                        // 10
+    UpdateEmitters();                       // 11
+    UpdateAcidDrips();                      // 12
+    DrawLayers(kBackLayer, kBackLayer);     // 13
+    UpdateElevator();                       // 14
+    UpdateSpiders();                        // 15
+    DrawLayers(kGroundLayer, kLadderLayer); // 16
+    UpdateFlySwarms();                      // 17
+    UpdatePlants();                         // 18
+    // Behind the menu there is no jump hint, fade, ending, health, progress or banner.
+    if (!replay)
+        DrawJumpHint();                     // 19
+    UpdateWheel();                          // 20
+    UpdateHero();                           // 21
+    WheelGroundTest();                      // 22
+    WheelOnGeysers();                       // 23
+    DinosaursAgainstWheel();                // 24
+    DinosaursAgainstElevator();             // 25
+    UpdateDinosaurs();                      // 26
+    DrawLayers(kFrontLayer, kOverlayLayer); // 27
+    UpdateFruit();                          // 28
+    if (!replay)
+    {
+        UpdateFade();          // 29
+        UpdateHealthDisplay(); // 30
+    }
+    DrawBorder();  // 31
+    UpdateLamps(); // 32
+    if (!replay)
+    {
+        DrawProgressDisplay(); // 33
+        DrawWinBanner();       // 34
+    }
+}
+
+void GLevel::DrawTitle()
+{
+    KBitmapFont* font = GGame::Get()->GetFont();
+    K_ASSERT(font != nullptr, __LINE__);
+    font->SetFontAlpha(m_fade);
+    // The title waits while the level fades in, then drops in, slows down and falls away.
+    if (m_titleSpeed == 0 || (m_fade < 1 && m_fadeDirection == 1))
+        return;
+    const int32_t y = int32_t(m_titleY);
+    font->DrawStringCentered(m_title, kPlayfieldLeft, 784, y, -4);
+    if (m_world == 3 && m_level == 8)
+        font->DrawStringCentered("Final level", kPlayfieldLeft, 784, y + 72, -4);
+    m_titleY += m_titleSpeed;
+    if (m_titleY <= 300)
+    {
+        if (m_titleSpeed > 1)
+            m_titleSpeed -= 0.155f;
+        else
+            m_titleSpeed = 1;
+    }
+    else
+        m_titleSpeed += 0.5f;
+    if (m_titleY > kScreenHeight)
+        m_titleSpeed = 0;
+}
+
+void GLevel::UpdateFade()
+{
+    float a = m_fade <= kFadeStep ? 0 : m_fade;
+    // A level lit by lamps stays dark around them.
+    if (m_lampCount > 0)
+        a *= 0.65f;
+    m_fadePicture->DrawRectangle(16, 0, 784, 600, 0, 0, 0, 1 - a);
+    if (m_fadeDirection == 1)
+    {
+        m_fade += kFadeStep;
+        if (m_fade >= 1)
+        {
+            m_fade = 1;
+            m_fadeDirection = 0;
+        }
+    }
+    else if (m_fadeDirection == -1)
+    {
+        m_fade -= kFadeStep;
+        if (m_fade < 0)
+        {
+            m_fade = 0;
+            m_fadeDirection = 0;
+            ApplyEnding();
+        }
+    }
+    if (m_ending == kEndingGameOver)
+        GGame::Get()->SetMusicFade(int32_t(m_fade * 100));
+}
+
+void GLevel::ApplyEnding()
+{
+    switch (m_ending)
+    {
+    case kEndingPlaying:
+    case kEndingCompleted:
+    case kEndingGameOver:
+        break;
+    case kEndingRestart:
+        ResetLevel();
+        m_heroStatus->m_lives -= 1;
+        m_hero.heal = kFullHealth;
+        m_health->StartLossAnimation();
+        break;
+    default:
+        ShowFormattedMessage("Unknown ending: %d", m_ending);
+        ReportAssertion(__FILE__, __LINE__);
+    }
+}

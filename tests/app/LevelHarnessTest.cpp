@@ -1,0 +1,124 @@
+// The game's single-level harness, run as a program on the OpenGL renderer with the real
+// data: a scripted win prints result 3, the trace is the same on every run, recorded moves drive
+// the hero like a script, screenshots are written, and bad options are refused.
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+class LevelHarnessTest : public ::testing::Test
+{
+protected:
+    // The OpenGL back end draws offscreen on llvmpipe without an X server.
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        unsetenv("DISPLAY");
+    }
+
+    // Runs the game in the fixtures folder on the virtual clock; its standard output lands in out.txt.
+    int Run(std::initializer_list<std::string> arguments)
+    {
+        std::vector<std::string> all = {"--folder=" + BuildFolder() + "/fixtures", "--virtual-clock",
+                                        "--renderer=opengl"};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        return RunProgramToFile(BuildFolder() + "/gravolith", all, m_folder / "out.txt");
+    }
+
+    std::string Output() const { return m_folder.Read("out.txt"); }
+
+    static std::vector<std::string> Lines(const std::string& text)
+    {
+        std::vector<std::string> lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
+    TempFolder m_folder;
+};
+} // namespace
+
+TEST_F(LevelHarnessTest, ScriptedPushOutOfTheExitCompletesTheLevel)
+{
+    m_folder.Write("push.txt", "0: press Right\n");
+    ASSERT_EQ(Run({"--level=9-3", "--script=" + m_folder / "push.txt", "--trace=" + m_folder / "trace.txt",
+                   "--frames=3000"}),
+              0);
+    EXPECT_NE(Output().find("result 3"), std::string::npos) << Output();
+    const std::vector<std::string> trace = Lines(m_folder.Read("trace.txt"));
+    ASSERT_GT(trace.size(), 100u);
+    EXPECT_EQ(trace[0],
+              "frame state x y drawx drawy animation tick health lives wheelx wheely velocity falling "
+              "breaking ending");
+    // The last frame: the level completed (ending 1), hero and wheel beyond the playfield.
+    std::istringstream last(trace.back());
+    int frame, state, x, y, drawX, drawY, animation, tick, health, lives, wheelX, wheelY;
+    double velocity;
+    int falling, breaking, ending;
+    last >> frame >> state >> x >> y >> drawX >> drawY >> animation >> tick >> health >> lives >> wheelX >>
+        wheelY >> velocity >> falling >> breaking >> ending;
+    EXPECT_EQ(ending, 1);
+    EXPECT_GE(x, 768);
+    EXPECT_GE(wheelX, 768);
+}
+
+TEST_F(LevelHarnessTest, TraceIsTheSameOnEveryRun)
+{
+    m_folder.Write("walk.txt", "0: press Right\n30: release Right, press Up\n40: release Up\n");
+    for (const char* name : {"a.txt", "b.txt"})
+        ASSERT_EQ(Run({"--level=9-1", "--script=" + m_folder / "walk.txt", "--trace=" + m_folder / name,
+                       "--frames=240"}),
+                  0);
+    const std::string first = m_folder.Read("a.txt");
+    EXPECT_EQ(Lines(first).size(), 241u);
+    EXPECT_EQ(first, m_folder.Read("b.txt"));
+}
+
+TEST_F(LevelHarnessTest, RecordedMovesDriveTheHeroLikeAScript)
+{
+    // Right pressed in the first frame, released 20 frames later: as "0: press Right", "20: release Right".
+    std::string moves;
+    for (uint32_t word : {1u, 0x80000003u, 20u, 3u})
+        for (int shift = 0; shift < 32; shift += 8)
+            moves += char(word >> shift & 0xff);
+    m_folder.Write("moves.dat", moves);
+    m_folder.Write("script.txt", "0: press Right\n20: release Right\n");
+    ASSERT_EQ(Run({"--level=9-3", "--moves=" + m_folder / "moves.dat", "--trace=" + m_folder / "moves.txt",
+                   "--frames=60"}),
+              0);
+    ASSERT_EQ(Run({"--level=9-3", "--script=" + m_folder / "script.txt",
+                   "--trace=" + m_folder / "script-trace.txt", "--frames=60"}),
+              0);
+    EXPECT_EQ(m_folder.Read("moves.txt"), m_folder.Read("script-trace.txt"));
+    EXPECT_NE(Lines(m_folder.Read("moves.txt"))[21], Lines(m_folder.Read("moves.txt"))[1]);
+}
+
+TEST_F(LevelHarnessTest, ScreenshotsAreWrittenAtTheirFrames)
+{
+    ASSERT_EQ(Run({"--level=9-2", "--frames=40", "--screenshot=5,39", "--screenshot-dir=" + m_folder.Path()}),
+              0);
+    for (const char* name : {"frame-00005.png", "frame-00039.png"})
+    {
+        const std::string png = m_folder.Read(name);
+        ASSERT_GT(png.size(), 1000u) << name;
+        EXPECT_EQ(png.substr(1, 3), "PNG") << name;
+    }
+}
+
+TEST_F(LevelHarnessTest, BadOptionsAreRefused)
+{
+    EXPECT_EQ(Run({"--level=9"}), 2);
+    EXPECT_EQ(Run({"--renderer=paper"}), 2);
+    EXPECT_EQ(Run({"--frames=many"}), 2);
+    EXPECT_EQ(Run({"--bogus"}), 2);
+}
