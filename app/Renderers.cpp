@@ -2,6 +2,8 @@
 #include "app/Renderers.h"
 
 #include "app/Clock.h"
+#include "engine/dx/KGraphicD3D.h"
+#include "engine/dx/KWindowDX.h"
 #include "engine/gl/KGraphicGL.h"
 #include "engine/gl/KWindowGL.h"
 
@@ -18,7 +20,7 @@ std::unique_ptr<KWindow> CreateDisplay(bool useOpenGL)
     g_openGLChosen = useOpenGL;
     InitClock();
     if (!useOpenGL)
-        return nullptr; // the software back end's display is not in this build yet
+        return CreateSoftwareDisplay();
     return std::unique_ptr<KWindow>(new (std::nothrow) KWindowGL(false));
 }
 
@@ -32,7 +34,7 @@ std::unique_ptr<KGraphic> CreatePicture()
     if (g_pictureFactory)
         return g_pictureFactory();
     if (!g_openGLChosen)
-        return nullptr; // the software back end's pictures are not in this build yet
+        return CreateSoftwarePicture();
     return std::unique_ptr<KGraphic>(new (std::nothrow) KGraphicGL());
 }
 

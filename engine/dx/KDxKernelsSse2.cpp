@@ -1,0 +1,57 @@
+// The SSE2 row kernels: four pixels a step. SSE2 is part of every x86-64 processor.
+#include "engine/dx/KDxKernels.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+
+namespace
+{
+struct V
+{
+    using T = __m128i;
+    static constexpr int kLanes = 4;
+    static T Load(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const T*>(p)); }
+    static void Store(uint32_t* p, T x) { _mm_storeu_si128(reinterpret_cast<T*>(p), x); }
+    static T Load16To32(const uint16_t* p)
+    {
+        return _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const T*>(p)), _mm_setzero_si128());
+    }
+    static void Store32To16(uint16_t* p, T x)
+    {
+        const T signExtended = _mm_srai_epi32(_mm_slli_epi32(x, 16), 16);
+        _mm_storel_epi64(reinterpret_cast<T*>(p), _mm_packs_epi32(signExtended, signExtended));
+    }
+    static T Set1(uint32_t x) { return _mm_set1_epi32(static_cast<int>(x)); }
+    static T Zero() { return _mm_setzero_si128(); }
+    static T And(T a, T b) { return _mm_and_si128(a, b); }
+    static T Or(T a, T b) { return _mm_or_si128(a, b); }
+    static T Xor(T a, T b) { return _mm_xor_si128(a, b); }
+    static T CmpEq32(T a, T b) { return _mm_cmpeq_epi32(a, b); }
+    static int AllBits(T a) { return _mm_movemask_ps(_mm_castsi128_ps(a)); }
+    static T UnpackLo8(T a, T b) { return _mm_unpacklo_epi8(a, b); }
+    static T UnpackHi8(T a, T b) { return _mm_unpackhi_epi8(a, b); }
+    static T Pack16(T a, T b) { return _mm_packus_epi16(a, b); }
+    static T Add16(T a, T b) { return _mm_add_epi16(a, b); }
+    static T AddSat8(T a, T b) { return _mm_adds_epu8(a, b); }
+    static T MulLo16(T a, T b) { return _mm_mullo_epi16(a, b); }
+    static T MulHi16(T a, T b) { return _mm_mulhi_epu16(a, b); }
+    static T AlphaOf16(T a) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, 0xFF), 0xFF); }
+    static T ShiftLeft32(T a, int n) { return _mm_slli_epi32(a, n); }
+    static T ShiftRight32(T a, int n) { return _mm_srli_epi32(a, n); }
+};
+
+#include "engine/dx/KDxKernelsSimd.h"
+
+const KDxKernels kKernels = {
+    "sse2",
+    {VectorRow<V, kDxCombineOpaque>, VectorRow<V, kDxCombineAdditive>, VectorRow<V, kDxCombineNormal>,
+     VectorRow<V, kDxCombinePremultiplied>, VectorRow<V, kDxCombineShadow>},
+    VectorExpand565<V>,
+    VectorPack565<V>,
+};
+} // namespace
+
+const KDxKernels* const kDxSse2Kernels = &kKernels;
+#else
+const KDxKernels* const kDxSse2Kernels = nullptr;
+#endif
