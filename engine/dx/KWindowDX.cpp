@@ -5,6 +5,7 @@
 #include "app/Messages.h"
 #include "engine/KEventBuilder.h"
 #include "engine/KInput.h"
+#include "engine/KPresentHook.h"
 #include "engine/dx/KDxView.h"
 #include "engine/dx/KGraphicD3D.h"
 
@@ -214,6 +215,7 @@ void KWindowDX::FlipBackBuffer(bool waitWhileInactive, bool resetView)
         m_backBuffer->Restore();
     if (m_brightness < 1)
         DxDrawFade(*m_device, m_backBuffer, m_width, m_height, m_brightness);
+    RunPresentHook();
     // The display's own wait for the vertical blank: nothing here waits for us.
     WaitForRefresh(platform::PlatformWindow::GetEffectiveRefreshRate());
     m_window->PresentPixels(m_backBuffer->GetBits(), m_backBuffer->GetPitch(),

@@ -1,4 +1,4 @@
-// The game's single-level harness, run as a program on the OpenGL renderer with the real
+// The game's single-level harness, run as a program on the software renderer with the real
 // data: a scripted win prints result 3, the trace is the same on every run, recorded moves drive
 // the hero like a script, screenshots are written, and bad options are refused.
 #include "support/TempFolder.h"
@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,18 +18,21 @@ namespace
 class LevelHarnessTest : public ::testing::Test
 {
 protected:
-    // The OpenGL back end draws offscreen on llvmpipe without an X server.
-    void SetUp() override
+    // The software back end, the default, under SDL's dummy video driver; OpenGL offscreen on
+    // llvmpipe, without an X server.
+    void UseOpenGL()
     {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         unsetenv("DISPLAY");
+        m_renderer = "--renderer=opengl";
     }
+    void TearDown() override { setenv("SDL_VIDEODRIVER", "dummy", 1); }
 
     // Runs the game in the fixtures folder on the virtual clock; its standard output lands in out.txt.
     int Run(std::initializer_list<std::string> arguments)
     {
         std::vector<std::string> all = {"--folder=" + BuildFolder() + "/fixtures", "--virtual-clock",
-                                        "--renderer=opengl"};
+                                        m_renderer};
         all.insert(all.end(), arguments.begin(), arguments.end());
         return RunProgramToFile(BuildFolder() + "/gravolith", all, m_folder / "out.txt");
     }
@@ -45,6 +49,7 @@ protected:
     }
 
     TempFolder m_folder;
+    std::string m_renderer = "--renderer=software";
 };
 } // namespace
 
@@ -103,15 +108,22 @@ TEST_F(LevelHarnessTest, RecordedMovesDriveTheHeroLikeAScript)
     EXPECT_NE(Lines(m_folder.Read("moves.txt"))[21], Lines(m_folder.Read("moves.txt"))[1]);
 }
 
-TEST_F(LevelHarnessTest, ScreenshotsAreWrittenAtTheirFrames)
+TEST_F(LevelHarnessTest, ScreenshotsAreWrittenAtTheirFramesOnBothRenderers)
 {
-    ASSERT_EQ(Run({"--level=9-2", "--frames=40", "--screenshot=5,39", "--screenshot-dir=" + m_folder.Path()}),
-              0);
-    for (const char* name : {"frame-00005.png", "frame-00039.png"})
+    for (const bool openGL : {false, true})
     {
-        const std::string png = m_folder.Read(name);
-        ASSERT_GT(png.size(), 1000u) << name;
-        EXPECT_EQ(png.substr(1, 3), "PNG") << name;
+        if (openGL)
+            UseOpenGL();
+        const std::string folder = m_folder / (openGL ? "gl" : "software");
+        m_folder.Write(std::string(openGL ? "gl" : "software") + "/.keep", "");
+        ASSERT_EQ(Run({"--level=9-2", "--frames=40", "--screenshot=5,39", "--screenshot-dir=" + folder}), 0);
+        for (const char* name : {"frame-00005.png", "frame-00039.png"})
+        {
+            std::ifstream in(folder + "/" + name, std::ios::binary);
+            const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            ASSERT_GT(png.size(), 1000u) << name << " " << openGL;
+            EXPECT_EQ(png.substr(1, 3), "PNG") << name;
+        }
     }
 }
 
