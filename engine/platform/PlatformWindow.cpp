@@ -34,7 +34,7 @@ std::unique_ptr<PlatformWindow> PlatformWindow::Create(const WindowOptions& opti
 
     // Made hidden; Show() puts it on screen once the caller is ready.
     Uint32 flags = SDL_WINDOW_HIDDEN;
-    if (!options.hidden)
+    if (!options.hidden && options.resizable)
         flags |= SDL_WINDOW_RESIZABLE;
     if (options.fullScreen && !options.hidden)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
