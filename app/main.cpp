@@ -3,6 +3,7 @@
 #include "app/Clock.h"
 #include "app/GameSettings.h"
 #include "app/LevelHarness.h"
+#include "app/MinigameCommand.h"
 #include "app/WorkingFolder.h"
 #include "engine/platform/PlatformProcess.h"
 
@@ -23,6 +24,10 @@ void PrintHelp()
                 "Playing one level directly (the test harness):\n"
                 "  --level=W-L             play world W, level L and end with \"result N\" (3 completed,\n"
                 "                          1 no lives left, 0 window closed or stopped)\n"
+                "  --minigame=NAME         play the mini-game jungle, ptero or elevator instead and end\n"
+                "                          with \"result N\" (3 passed, 1 failed, window closed or\n"
+                "                          stopped); the options below apply to it too, a script's\n"
+                "                          frame 0 being its first frame (solutions: assets/minigames)\n"
                 "  --renderer=NAME         software (the default) or opengl\n"
                 "  --virtual-clock[=MS]    a clock that moves only when a frame is presented, by MS\n"
                 "                          milliseconds a frame (default: 16 or 17, 60 a second)\n"
@@ -82,6 +87,8 @@ int main(int argc, char** argv)
 {
     LevelHarnessOptions harness;
     bool playLevel = false;
+    bool playMinigame = false;
+    MinigameKind minigame = MinigameKind::JungleHunt;
     std::string folder;
     for (int i = 1; i < argc; ++i)
     {
@@ -97,6 +104,11 @@ int main(int argc, char** argv)
         {
             playLevel = true;
             ok = std::sscanf(value, "%d-%d", &harness.world, &harness.level) == 2;
+        }
+        else if ((value = OptionValue(arg, "--minigame")))
+        {
+            playMinigame = true;
+            ok = ParseMinigameName(value, minigame);
         }
         else if ((value = OptionValue(arg, "--renderer")))
         {
@@ -143,6 +155,8 @@ int main(int argc, char** argv)
         return 2;
     }
     InitClock();
+    if (playMinigame)
+        return RunMinigameHarness(harness, minigame);
     if (playLevel)
         return RunLevelHarness(harness);
     GameSettings settings;

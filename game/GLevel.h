@@ -213,6 +213,8 @@ public:
     const std::string& GetBackgroundName() const { return m_backgroundName; }
     KGraphic* GetTilePicture() const { return m_tilePicture.get(); }
     KGraphic* GetBackgroundPicture() const { return m_backgroundPicture.get(); }
+    // Dinosaur pictures: 0 the small dinosaur, 1 and 2 the triceratops (borrowed by the Jungle Hunt).
+    KGraphic* GetDinosaurPicture(int32_t index) const { return m_dinosaurPictures[size_t(index)].get(); }
 
     struct Options
     {
