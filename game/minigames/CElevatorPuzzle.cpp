@@ -55,11 +55,6 @@ int32_t CElevatorPuzzle::GetSwitchCooldown()
     return g_switchCooldown;
 }
 
-bool CElevatorPuzzle::IsFacingLeft()
-{
-    return g_facingLeft;
-}
-
 int32_t CElevatorPuzzle::Run(GHero* status, GHealth* health)
 {
     m_status = status;

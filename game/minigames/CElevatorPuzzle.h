@@ -61,7 +61,6 @@ public:
     CElevatorPuzzleState& GetState() { return m_state; }
     // Frames before a switch reacts again; shared by every puzzle of the process.
     static int32_t GetSwitchCooldown();
-    static bool IsFacingLeft();
 
 private:
     void LoadPictures();

@@ -1,8 +1,7 @@
-// The null display and this tool's picture factory.
+// The null display and the null pictures.
 #include "NullDevices.h"
 
 #include "app/Clock.h"
-#include "app/Renderers.h"
 #include "engine/KInput.h"
 
 #include <memory>
@@ -47,7 +46,7 @@ public:
 };
 } // namespace
 
-std::unique_ptr<KGraphic> CreatePicture()
+std::unique_ptr<KGraphic> MakeNullPicture()
 {
     return std::make_unique<NullPicture>();
 }

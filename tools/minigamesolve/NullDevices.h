@@ -6,6 +6,10 @@
 #include "engine/KWindow.h"
 
 #include <cstdint>
+#include <memory>
+
+// A picture that loads anything as 1024 x 1024 and draws nothing; for SetPictureFactory.
+std::unique_ptr<KGraphic> MakeNullPicture();
 
 class NullDisplay : public KWindow
 {

@@ -185,7 +185,8 @@ bool Solver::WalkSwitches(Plan& plan)
     MinigameRun run;
     run.kind = MinigameKind::ElevatorPuzzle;
     run.script = "# decided frame by frame\n";
-    run.observer = [&](const MinigameFrame& frame) {
+    run.observer = [&](const MinigameFrame& frame)
+    {
         const CElevatorPuzzleState& s = *frame.elevatorPuzzle;
         // A switch was touched this frame. The walk goes on after the match, so the same
         // script wins whatever the pattern.

@@ -4,6 +4,7 @@
 
 #include "app/Clock.h"
 #include "app/GameSettings.h"
+#include "app/Renderers.h"
 #include "game/GGame.h"
 
 #include <cstdio>
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
         return 2;
     }
     InitClock();
+    SetPictureFactory(MakeNullPicture);
     GameSettings settings;
     NullDisplay display;
     GGame game(&display, &settings, 60);
