@@ -23,6 +23,7 @@ namespace
 constexpr int kWidth = 480;
 constexpr int kHeight = 232;
 constexpr float kTextScale = 0.4f;
+constexpr float kHeadingScale = 0.62f;
 constexpr int kTextSpacing = -4; // in font pixels, as the game writes
 
 // Windows virtual-key codes of the keys the dialog answers.
@@ -157,7 +158,7 @@ private:
 class SmallFont
 {
 public:
-    explicit SmallFont(const KImage& font)
+    SmallFont(const KImage& font, float scale) : m_scale(scale)
     {
         for (const KGlyph* g = KBitmapFont::GetGameGlyphTable(); g->character != 0; ++g)
         {
@@ -176,7 +177,7 @@ public:
                 x += m_glyphs[uint8_t(*c)].advance;
         return int(std::lround(x));
     }
-    int Height() const { return int(std::lround(52 * kTextScale)); }
+    int Height() const { return int(std::lround(52 * m_scale)); }
     void Draw(Canvas& canvas, const char* text, int left, int top) const
     {
         float x = float(left);
@@ -197,6 +198,7 @@ private:
         float advance = 0;
         bool present = false;
     };
+    float m_scale;
     std::array<Glyph, 256> m_glyphs;
 };
 
@@ -268,13 +270,13 @@ public:
         }
     }
 
-    void Draw(Canvas& canvas, const Picture& picture, const SmallFont& font) const
+    void Draw(Canvas& canvas, const Picture& picture, const SmallFont& font, const SmallFont& heading) const
     {
         canvas.Fill({0, 0, kWidth, kHeight}, kBackground);
         canvas.Fill({kPictureRect.width, 0, kWidth - kPictureRect.width, kHeight}, kPanel);
         canvas.Blend(picture, kPictureRect.x, kPictureRect.y);
         canvas.Fill({kPictureRect.width, 0, 2, kHeight}, kOutline);
-        font.Draw(canvas, "Gravolith", 206, 16);
+        heading.Draw(canvas, "Gravolith", 204, 10);
         for (int c = 0; c < kControlCount; ++c)
         {
             const Rect& r = kControlRects[c];
@@ -436,7 +438,9 @@ StartupAnswer ShowStartupDialog(bool& fullscreen, bool& gamepad)
     // The cave at night, cut from the story's background, fills the left of the dialog.
     const KImage story = LoadDataImage("begin.jpg");
     const Picture picture = Shrink(story, 250, 252, 270, 348, kPictureRect.width, kPictureRect.height);
-    const SmallFont font(LoadDataImage("font.tga"));
+    const KImage fontImage = LoadDataImage("font.tga");
+    const SmallFont font(fontImage, kTextScale);
+    const SmallFont heading(fontImage, kHeadingScale);
 
     // Scripted input and the dialog's own events go to this window while it is open.
     KInput::Initialize(window->GetNativeHandle());
@@ -460,7 +464,7 @@ StartupAnswer ShowStartupDialog(bool& fullscreen, bool& gamepad)
         }
         if (dialog.IsDone())
             break;
-        dialog.Draw(canvas, picture, font);
+        dialog.Draw(canvas, picture, font, heading);
         window->PresentPixels(canvas.Pixels(), kWidth * 4, platform::SoftwarePixels::Xrgb8888);
         if (scripted)
             KInput::OnPresent();

@@ -1,0 +1,363 @@
+// The whole game as a program, headless on the software back end: the loading screen into the
+// menu, leaving with Escape, the options page by keyboard and by mouse, Play through the story
+// into level 1-1, giving up into the game over and back, the campaign through world 1 and the
+// Jungle Hunt, closing the window on every screen, the start-up dialog, and the settings file.
+//
+// Each test plays in a folder of its own: the generated pictures as loose files (so the shipped
+// levels never mix in), sounds and music, and small fixture levels compiled here: a menu level
+// and eight levels that holding Right completes.
+#include "engine/KImage.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// A 12 x 10 shaft: floor at the bottom, the hero and the wheel on it in the objects row.
+std::string FixtureLevel(const std::string& objects)
+{
+    std::string source = "[background]\nimage=bg1tiled.jpg\n[options]\ntilebackground=1\n@legend\n. = empty\n"
+                         "# = 2\nH = 64\nW = 74\n";
+    const std::string empty = "............\n";
+    for (int layer = 0; layer < 6; ++layer)
+    {
+        source += "@layer " + std::to_string(layer) + " 12x10" + (layer == 0 ? " tiles1foredit.tga" : "") + "\n";
+        for (int row = 0; row < 10; ++row)
+        {
+            if (layer == 1 && row == 9)
+                source += "############\n";
+            else if (layer == 5 && row == 8)
+                source += objects + "\n";
+            else
+                source += empty;
+        }
+    }
+    return source;
+}
+
+struct RunResult
+{
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class GameRunTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const std::string build = BuildFolder();
+        const fs::path data = fs::path(m_game.Path()) / "data";
+        fs::create_directories(data);
+        for (const fs::directory_entry& entry : fs::directory_iterator(build + "/gpk-staging/data"))
+        {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("map", 0) == 0 || name == "menumoves.dat")
+                continue;
+            fs::create_symlink(entry.path(), data / name);
+        }
+        for (const fs::directory_entry& entry : fs::directory_iterator(build + "/data"))
+            fs::create_symlink(entry.path(), data / entry.path().filename());
+
+        m_sources.Write("map0-0.lvl", FixtureLevel(".H........W."));
+        for (int level = 1; level <= 8; ++level)
+            m_sources.Write("map1-" + std::to_string(level) + ".lvl", FixtureLevel("........H.W."));
+        for (const fs::directory_entry& entry : fs::directory_iterator(m_sources.Path()))
+            ASSERT_EQ(RunProgram(build + "/tools/levelc/levelc", {"compile", entry.path().string(), data.string()}),
+                      0);
+        m_sources.Write("menumoves.txt", "10: press Right\n400: release Right\n");
+        ASSERT_EQ(RunProgram(build + "/tools/menumoves/menumoves",
+                             {"compile", m_sources / "menumoves.txt", (data / "menumoves.dat").string()}),
+                  0);
+        fs::create_directories(m_work.Path() + "/solutions");
+        for (int level = 1; level <= 8; ++level)
+            m_work.Write("solutions/map1-" + std::to_string(level) + ".txt", "0: press Right\n");
+    }
+
+    // The game in the test's folder, on the virtual clock, with the input script given (frames
+    // from the program's first present) and stopped after a frame limit.
+    RunResult Play(const std::string& script, std::vector<std::string> arguments = {})
+    {
+        m_work.Write("script.txt", script);
+        std::vector<std::string> all = {BuildFolder() + "/gravolith", "--folder=" + m_game.Path(),
+                                        "--virtual-clock", "--script=" + m_work / "script.txt",
+                                        "--screenshot-dir=" + m_work.Path(), "--frames=6000"};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        RunResult result;
+        const std::string out = m_work / "out.txt";
+        const std::string err = m_work / "err.txt";
+        std::vector<char*> argv;
+        for (std::string& a : all)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const pid_t child = fork();
+        if (child == 0)
+        {
+            const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (o < 0 || e < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0)
+                _exit(127);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        result.out = m_work.Read("out.txt");
+        result.err = m_work.Read("err.txt");
+        return result;
+    }
+
+    // Mean difference per colour channel (0 to 255) between a screenshot and a data picture of
+    // the same size, over the rows from top down.
+    double MeanDifference(const std::string& shot, const std::string& picture, int top) const
+    {
+        KImage a;
+        KImage b;
+        if (!a.LoadFile(shot.c_str()) || !b.LoadFile((m_game / "data/" + picture).c_str()) ||
+            a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight() || top >= a.GetHeight())
+            return 1e9;
+        double sum = 0;
+        for (int y = top; y < a.GetHeight(); ++y)
+            for (int x = 0; x < a.GetWidth() * 4; ++x)
+                if (x % 4 != 3)
+                    sum += std::abs(int(a.GetRow(y)[x]) - int(b.GetRow(y)[x]));
+        return sum / (double(a.GetHeight() - top) * a.GetWidth() * 3);
+    }
+
+    std::string Settings() const { return m_game.Read("local/options.ini"); }
+    bool HasShot(int frame) const
+    {
+        char name[32];
+        std::snprintf(name, sizeof(name), "frame-%05d.png", frame);
+        return fs::exists(m_work / name);
+    }
+    std::vector<std::string> TraceLines() const
+    {
+        std::vector<std::string> lines;
+        std::istringstream in(m_work.Read("trace.txt"));
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
+    static std::string SettingsFile(int music, int sound, int fullscreen, int opengl, int gamepad)
+    {
+        return "[options]\r\nmusicvol=" + std::to_string(music) + "\r\nsoundvol=" + std::to_string(sound) +
+               "\r\nfullscreen=" + std::to_string(fullscreen) + "\r\nopengl=" + std::to_string(opengl) +
+               "\r\ngamepad=" + std::to_string(gamepad) + "\r\n";
+    }
+
+    TempFolder m_game;    // the program's folder
+    TempFolder m_sources; // fixture level sources
+    TempFolder m_work;    // scripts, screenshots, output
+};
+
+// The loading screen runs about 380 frames, the menu fades in and its logo lands about 75 frames
+// later; from frame 470 the menu takes clicks.
+constexpr const char* kPressPlay = "470: tap Down\n480: press Return\n485: release Return\n";
+
+TEST_F(GameRunTest, LoadingScreenEndsInTheMenuAndEscapeOnTheMenuEndsTheProgram)
+{
+    const RunResult run =
+        Play("500: press Escape\n505: release Escape\n", {"--no-dialog", "--screenshot=30,300,470,1000"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(HasShot(30));
+    EXPECT_TRUE(HasShot(300));
+    EXPECT_TRUE(HasShot(470));
+    EXPECT_FALSE(HasShot(1000)); // ended by Escape, long before the frame limit
+    EXPECT_EQ(Settings(), SettingsFile(70, 100, 0, 0, 0));
+}
+
+TEST_F(GameRunTest, OptionsPageSetsMusicByKeyboardAndEffectsByMouseDrag)
+{
+    // Keyboard: Down, Down, Return opens the options page; Left held 20 frames takes the music
+    // from 70 to 50; Escape goes back. Mouse: a click on Options, the effects knob dragged from
+    // the right end to x 628, a click on Done, then Escape leaves.
+    const std::string script = "470: tap Down\n480: tap Down\n490: press Return\n495: release Return\n"
+                               "540: press Left\n560: release Left\n580: press Escape\n585: release Escape\n"
+                               "630: mouse 650 300\n632: press mouse-left\n634: release mouse-left\n"
+                               "680: mouse 720 342\n682: press mouse-left\n684: mouse 680 342\n"
+                               "686: mouse 628 342\n688: release mouse-left\n"
+                               "700: mouse 650 460\n702: press mouse-left\n704: release mouse-left\n"
+                               "750: press Escape\n755: release Escape\n";
+    const RunResult run = Play(script, {"--no-dialog", "--screenshot=550,690"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(HasShot(550));
+    // (628 - 522 - 15 - 29) / 154 of the way: 40 percent.
+    EXPECT_EQ(Settings(), SettingsFile(50, 40, 0, 0, 0));
+}
+
+TEST_F(GameRunTest, PlayLeadsThroughTheStorySkippedByAKeyIntoLevelOne)
+{
+    const RunResult run = Play(std::string(kPressPlay) + "580: tap Space\n",
+                               {"--no-dialog", "--trace=" + m_work / "trace.txt", "--frames=700",
+                                "--screenshot=560,650"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> trace = TraceLines();
+    ASSERT_GT(trace.size(), 1u);
+    std::istringstream first(trace[1]);
+    int frame = 0;
+    std::string level;
+    first >> frame >> level;
+    EXPECT_EQ(level, "1-1");
+    // The story would hold for 8 seconds (480 frames) had the key not cut it short.
+    EXPECT_LT(frame, 640);
+}
+
+TEST_F(GameRunTest, GivingUpThreeTimesShowsTheGameOverAndReturnsToTheMenu)
+{
+    // The level's own script gives up three times; the game over follows, then the menu, where
+    // Escape ends the program.
+    m_work.Write("solutions/map1-1.txt", "20: press Escape\n22: release Escape\n"
+                                         "220: press Escape\n222: release Escape\n"
+                                         "420: press Escape\n422: release Escape\n");
+    const RunResult run = Play(std::string(kPressPlay) + "580: tap Space\n2400: press Escape\n2405: release Escape\n",
+                               {"--no-dialog", "--solutions=" + m_work / "solutions",
+                                "--trace=" + m_work / "trace.txt", "--screenshot=1500,2300,3000"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> trace = TraceLines();
+    ASSERT_GT(trace.size(), 1u);
+    // frame level state x y drawx drawy animation tick health lives ... ending
+    std::istringstream last(trace.back());
+    std::vector<std::string> columns;
+    for (std::string column; last >> column;)
+        columns.push_back(column);
+    ASSERT_EQ(columns.size(), 17u);
+    EXPECT_EQ(columns[10], "1"); // the last life
+    EXPECT_EQ(columns[16], "3"); // lost: game over
+    // The game-over picture, then the menu's level over it no more; the program ends long before
+    // its frame limit.
+    EXPECT_LT(MeanDifference(m_work / "frame-01500.png", "gameover.tga", 460), 8.0);
+    EXPECT_GT(MeanDifference(m_work / "frame-02300.png", "gameover.tga", 460), 15.0);
+    EXPECT_FALSE(HasShot(3000));
+}
+
+TEST_F(GameRunTest, CampaignThroughWorldOneAndTheJungleHuntReachesWorldTwo)
+{
+    fs::copy_file(fs::path(std::getenv("GRAVOLITH_SOURCE_DIR")) / "assets/minigames/jungle.txt",
+                  fs::path(m_work.Path()) / "solutions/jungle.txt");
+    const RunResult run = Play(std::string(kPressPlay) + "580: tap Space\n",
+                               {"--no-dialog", "--solutions=" + m_work / "solutions",
+                                "--trace=" + m_work / "trace.txt", "--frames=20000"});
+    // World 2 is not shipped yet: its first level is reported missing.
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("map2-1.ini not found.\nPlease re-install Gravolith and try again."), std::string::npos)
+        << run.err;
+    std::string levels;
+    for (const std::string& line : TraceLines())
+    {
+        std::istringstream in(line);
+        std::string frame, level;
+        in >> frame >> level;
+        if (levels.size() < 3 || levels.compare(levels.size() - 3, 3, level) != 0)
+            levels += (levels.empty() ? "" : " ") + level;
+    }
+    EXPECT_EQ(levels, "level 1-1 1-2 1-3 1-4 1-5 1-6 1-7 1-8");
+}
+
+TEST_F(GameRunTest, ClosingTheWindowOnAnyScreenEndsCleanly)
+{
+    struct Case
+    {
+        const char* screen;
+        std::string script;
+        std::vector<std::string> arguments;
+    };
+    const std::vector<Case> cases = {
+        {"loading", "100: close\n", {"--no-dialog"}},
+        {"menu", "475: close\n", {"--no-dialog"}},
+        {"options page", "470: tap Down\n480: tap Down\n490: tap Return\n530: close\n", {"--no-dialog"}},
+        {"story", std::string(kPressPlay) + "560: close\n", {"--no-dialog"}},
+        {"level", std::string(kPressPlay) + "580: tap Space\n700: close\n", {"--no-dialog"}},
+        {"game over", "400: close\n", {"--no-dialog", "--first-screen=gameover"}},
+        {"victory", "420: close\n", {"--no-dialog", "--first-screen=victory"}},
+        {"dialog", "3: close\n", {}},
+    };
+    for (const Case& c : cases)
+    {
+        std::error_code ignored;
+        fs::remove(m_game / "local/options.ini", ignored);
+        const RunResult run = Play(c.script, c.arguments);
+        EXPECT_EQ(run.status, 0) << c.screen << ": " << run.err;
+        EXPECT_EQ(Settings(), SettingsFile(70, 100, 0, 0, 0)) << c.screen;
+        EXPECT_FALSE(HasShot(5000)) << c.screen;
+    }
+}
+
+TEST_F(GameRunTest, VictoryScreenGoesBackToTheMenuWithDone)
+{
+    // "Done" fades in a second after the screen; a click then fades out into the menu.
+    const RunResult run = Play("500: mouse 400 550\n502: press mouse-left\n504: release mouse-left\n"
+                               "1000: press Escape\n1005: release Escape\n",
+                               {"--no-dialog", "--first-screen=victory", "--screenshot=495,2000"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(HasShot(495));
+    EXPECT_FALSE(HasShot(2000));
+}
+
+TEST_F(GameRunTest, StartupDialogAnswersMouseAndKeyboard)
+{
+    // Escape quits: no display, the settings are written as they were.
+    m_game.Write("local/options.ini", SettingsFile(55, 66, 0, 0, 0));
+    RunResult run = Play("2: press Escape\n3: release Escape\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Settings(), SettingsFile(55, 66, 0, 0, 0));
+
+    // The mouse ticks both boxes, Return plays: full screen and the (scripted) gamepad are kept.
+    run = Play("2: mouse 220 81\n3: press mouse-left\n4: release mouse-left\n"
+               "6: mouse 220 119\n7: press mouse-left\n8: release mouse-left\n"
+               "10: press Return\n11: release Return\n",
+               {"--frames=20"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Settings(), SettingsFile(55, 66, 1, 0, 1));
+
+    // Keyboard: the first box has the focus; Space unticks it, Tab and Space untick the
+    // second, and Space on the focused Quit button (two Tabs on) leaves them unchanged.
+    run = Play("2: tap Space\n4: tap Tab\n6: tap Space\n8: tap Tab\n10: tap Tab\n12: tap Space\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Settings(), SettingsFile(55, 66, 1, 0, 1));
+    run = Play("2: tap Space\n4: tap Tab\n6: tap Space\n8: tap Tab\n10: tap Space\n", {"--frames=20"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Settings(), SettingsFile(55, 66, 0, 0, 0));
+}
+
+TEST_F(GameRunTest, CommandLineChoicesSkipTheDialogAndAreKept)
+{
+    RunResult run = Play("", {"--no-dialog", "--fullscreen", "--no-gamepad", "--frames=10"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Settings(), SettingsFile(70, 100, 1, 0, 0));
+    run = Play("", {"--no-dialog", "--windowed", "--frames=10"});
+    EXPECT_EQ(Settings(), SettingsFile(70, 100, 0, 0, 0));
+    // A renderer named on the command line is for this run only.
+    run = Play("", {"--no-dialog", "--renderer=software", "--frames=10"});
+    EXPECT_EQ(Settings(), SettingsFile(70, 100, 0, 0, 0));
+    run = Play("", {"--start=4-1"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("bad value in --start=4-1"), std::string::npos);
+}
+
+TEST_F(GameRunTest, OpenGLAskedForButNotAcceleratedFallsBackAndIsSavedOff)
+{
+    // Offscreen OpenGL here is llvmpipe: not accelerated, so the software back end plays.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    m_game.Write("local/options.ini", SettingsFile(70, 100, 0, 1, 0));
+    const RunResult run = Play("", {"--no-dialog", "--frames=10"});
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Settings(), SettingsFile(70, 100, 0, 0, 0));
+}
+} // namespace
