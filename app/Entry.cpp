@@ -101,8 +101,13 @@ void OnStage(const char* stage, bool begins, void* context)
         // Time goes on from where the campaign was, so its screens never see the clock run back.
         if (virtualClock)
             WaitMilliseconds(int32_t(state->savedClock), false);
+        // The run's own script drives the screens between stages again.
+        KInputScript::Resume();
         return;
     }
+    // The run's script waits while the stage plays; a second call in a row keeps the one set
+    // aside.
+    KInputScript::Suspend();
     if (virtualClock)
     {
         state->savedClock = GetMilliseconds();
@@ -122,16 +127,14 @@ void OnStage(const char* stage, bool begins, void* context)
             found = false;
         }
     }
-    if (!found)
-    {
-        KInputScript::Stop();
-        return;
-    }
-    if (!KInputScript::Start(script, error))
+    // Without a solution the stage gets no input at all.
+    if (found && !KInputScript::Start(script, error))
     {
         std::fprintf(stderr, "gravolith: solution of %s: %s\n", stage, error.c_str());
-        KInputScript::Stop();
+        found = false;
     }
+    if (!found)
+        KInputScript::Start("", error);
 }
 
 // OpenGL only when asked for and accelerated; otherwise the software back end.
