@@ -164,9 +164,9 @@ public:
         {
             const int w = g->x2 + 1 - g->x1;
             const int h = g->y2 + 1 - g->y1;
-            m_glyphs[g->character] = {Shrink(font, g->x1, g->y1, w, h, int(std::lround(w * kTextScale)),
-                                             int(std::lround(h * kTextScale))),
-                                      float(g->advance + kTextSpacing) * kTextScale, true};
+            m_glyphs[g->character] = {Shrink(font, g->x1, g->y1, w, h, int(std::lround(w * scale)),
+                                             int(std::lround(h * scale))),
+                                      float(g->advance + kTextSpacing) * scale, true};
         }
     }
     int Width(const char* text) const

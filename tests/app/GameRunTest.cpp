@@ -13,8 +13,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -88,15 +90,19 @@ protected:
     }
 
     // The game in the test's folder, on the virtual clock, with the input script given (frames
-    // from the program's first present) and stopped after a frame limit.
-    RunResult Play(const std::string& script, std::vector<std::string> arguments = {})
+    // from the program's first present; none: the devices, or X events) and stopped after a frame
+    // limit; environment entries are NAME=VALUE.
+    pid_t Launch(const std::optional<std::string>& script, std::vector<std::string> arguments,
+                 const std::vector<std::string>& environment = {})
     {
-        m_work.Write("script.txt", script);
         std::vector<std::string> all = {BuildFolder() + "/gravolith", "--folder=" + m_game.Path(),
-                                        "--virtual-clock", "--script=" + m_work / "script.txt",
-                                        "--screenshot-dir=" + m_work.Path(), "--frames=6000"};
+                                        "--virtual-clock", "--screenshot-dir=" + m_work.Path(), "--frames=6000"};
+        if (script)
+        {
+            m_work.Write("script.txt", *script);
+            all.push_back("--script=" + m_work / "script.txt");
+        }
         all.insert(all.end(), arguments.begin(), arguments.end());
-        RunResult result;
         const std::string out = m_work / "out.txt";
         const std::string err = m_work / "err.txt";
         std::vector<char*> argv;
@@ -106,6 +112,8 @@ protected:
         const pid_t child = fork();
         if (child == 0)
         {
+            for (const std::string& entry : environment)
+                putenv(const_cast<char*>(entry.c_str()));
             const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (o < 0 || e < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0)
@@ -113,22 +121,43 @@ protected:
             execv(argv[0], argv.data());
             _exit(127);
         }
+        return child;
+    }
+
+    // Waits for the program; one that hangs is killed and reported as such.
+    RunResult Finish(pid_t child)
+    {
+        RunResult result;
         int status = 0;
-        waitpid(child, &status, 0);
+        for (int waited = 0; waitpid(child, &status, WNOHANG) == 0; ++waited)
+        {
+            if (waited == 1200)
+            {
+                kill(child, SIGKILL);
+                waitpid(child, &status, 0);
+                break;
+            }
+            usleep(50000);
+        }
         result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         result.out = m_work.Read("out.txt");
         result.err = m_work.Read("err.txt");
         return result;
     }
 
-    // Mean difference per colour channel (0 to 255) between a screenshot and a data picture of
-    // the same size, over the rows from top down.
-    double MeanDifference(const std::string& shot, const std::string& picture, int top) const
+    RunResult Play(const std::string& script, std::vector<std::string> arguments = {})
+    {
+        return Finish(Launch(script, std::move(arguments)));
+    }
+
+    // Mean difference per colour channel (0 to 255) between two pictures of the same size, over
+    // the rows from top down.
+    static double MeanDifference(const std::string& first, const std::string& second, int top = 0)
     {
         KImage a;
         KImage b;
-        if (!a.LoadFile(shot.c_str()) || !b.LoadFile((m_game / "data/" + picture).c_str()) ||
-            a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight() || top >= a.GetHeight())
+        if (!a.LoadFile(first.c_str()) || !b.LoadFile(second.c_str()) || a.GetWidth() != b.GetWidth() ||
+            a.GetHeight() != b.GetHeight() || top >= a.GetHeight())
             return 1e9;
         double sum = 0;
         for (int y = top; y < a.GetHeight(); ++y)
@@ -137,6 +166,7 @@ protected:
                     sum += std::abs(int(a.GetRow(y)[x]) - int(b.GetRow(y)[x]));
         return sum / (double(a.GetHeight() - top) * a.GetWidth() * 3);
     }
+    std::string DataPicture(const std::string& name) const { return m_game / ("data/" + name); }
 
     std::string Settings() const { return m_game.Read("local/options.ini"); }
     bool HasShot(int frame) const
@@ -241,8 +271,8 @@ TEST_F(GameRunTest, GivingUpThreeTimesShowsTheGameOverAndReturnsToTheMenu)
     EXPECT_EQ(columns[16], "3"); // lost: game over
     // The game-over picture, then the menu's level over it no more; the program ends long before
     // its frame limit.
-    EXPECT_LT(MeanDifference(m_work / "frame-01500.png", "gameover.tga", 460), 8.0);
-    EXPECT_GT(MeanDifference(m_work / "frame-02300.png", "gameover.tga", 460), 15.0);
+    EXPECT_LT(MeanDifference(m_work / "frame-01500.png", DataPicture("gameover.tga"), 460), 8.0);
+    EXPECT_GT(MeanDifference(m_work / "frame-02300.png", DataPicture("gameover.tga"), 460), 15.0);
     EXPECT_FALSE(HasShot(3000));
 }
 
@@ -359,5 +389,120 @@ TEST_F(GameRunTest, OpenGLAskedForButNotAcceleratedFallsBackAndIsSavedOff)
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(Settings(), SettingsFile(70, 100, 0, 0, 0));
+}
+
+// The same game on a real X window: ctest runs these under xvfb-run (test_app_under_x11), with
+// GRAVOLITH_X11_GAME set; elsewhere they are skipped.
+class GameRunUnderX : public GameRunTest
+{
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("GRAVOLITH_X11_GAME"))
+            GTEST_SKIP() << "needs an X server: run through test_app_under_x11";
+        GameRunTest::SetUp();
+    }
+
+    // The id of the dialog's window once it is shown, or "" after 20 seconds.
+    std::string FindDialogWindow()
+    {
+        const std::string found = m_work / "window.txt";
+        RunProgramToFile("timeout", {"20", "xdotool", "search", "--sync", "--onlyvisible", "--name", "^Gravolith$"},
+                         found);
+        std::istringstream in(m_work.Read("window.txt"));
+        std::string window;
+        in >> window;
+        return window;
+    }
+
+    int Xdotool(const std::vector<std::string>& arguments)
+    {
+        return RunProgramToFile("xdotool", arguments, m_work / "xdotool.txt");
+    }
+
+    // What the stand-in for xdg-open was asked to open, once it has run (it runs detached).
+    std::string OpenedUrl()
+    {
+        for (int i = 0; i < 200 && !fs::exists(m_work / "url.txt"); ++i)
+            usleep(50000);
+        usleep(50000);
+        std::error_code ignored;
+        const std::string url = fs::exists(m_work / "url.txt") ? m_work.Read("url.txt") : "";
+        fs::remove(m_work / "url.txt", ignored);
+        return url;
+    }
+
+    std::vector<std::string> XEnvironment()
+    {
+        // SDL opens URLs with the first xdg-open on the PATH: ours writes down what it was given.
+        m_work.Write("bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/../url.txt\"\n");
+        fs::permissions(m_work / "bin/xdg-open", fs::perms::owner_all);
+        const char* path = std::getenv("PATH");
+        return {"SDL_VIDEODRIVER=x11", "PATH=" + m_work / "bin" + ":" + (path ? path : "/usr/bin:/bin")};
+    }
+};
+
+TEST_F(GameRunUnderX, OpenGLForcedReachesTheMenuAndDrawsItAsTheSoftwareBackEndDoes)
+{
+    fs::create_directories(m_work / "software");
+    fs::create_directories(m_work / "opengl");
+    RunResult run = Play("", {"--no-dialog", "--frames=560", "--screenshot=300,550",
+                              "--screenshot-dir=" + m_work / "software"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    // llvmpipe is not accelerated: only a forced renderer plays on it.
+    run = Finish(Launch("", {"--no-dialog", "--renderer=opengl", "--frames=560", "--screenshot=300,550",
+                             "--screenshot-dir=" + m_work / "opengl"},
+                        {"SDL_VIDEODRIVER=x11"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    // The loading screen and the menu over its live level, within a pixel value or two.
+    for (const char* shot : {"frame-00300.png", "frame-00550.png"})
+        EXPECT_LT(MeanDifference(m_work / ("software/" + std::string(shot)), m_work / ("opengl/" + std::string(shot))),
+                  3.0)
+            << shot;
+    EXPECT_GT(MeanDifference(m_work / "opengl/frame-00300.png", m_work / "opengl/frame-00550.png"), 20.0);
+}
+
+TEST_F(GameRunUnderX, StartupDialogAnswersTheMouseAndTheKeyboardAndHelpOpensThePage)
+{
+    const std::vector<std::string> environment = XEnvironment();
+    const std::string helpUrl = "file://" + m_game.Path() + "/data/help/index.html";
+
+    // Mouse: Help, then both boxes, then Return plays. Without a joystick the gamepad is saved off.
+    pid_t game = Launch(std::nullopt, {"--frames=20"}, environment);
+    std::string window = FindDialogWindow();
+    ASSERT_FALSE(window.empty());
+    EXPECT_EQ(Xdotool({"mousemove", "--window", window, "424", "195", "click", "1"}), 0);
+    EXPECT_EQ(OpenedUrl(), helpUrl + "\n");
+    EXPECT_EQ(Xdotool({"mousemove", "--window", window, "220", "81", "click", "1"}), 0);
+    EXPECT_EQ(Xdotool({"mousemove", "--window", window, "220", "119", "click", "1"}), 0);
+    EXPECT_EQ(Xdotool({"key", "Return"}), 0);
+    RunResult run = Finish(game);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Settings(), SettingsFile(70, 100, 1, 0, 0));
+
+    // Keyboard, the pointer resting on the dialog: Space unticks full screen, four Tabs reach
+    // Help and Space opens it, one more Tab comes round to the first box, and Return plays.
+    game = Launch(std::nullopt, {"--frames=20"}, environment);
+    window = FindDialogWindow();
+    ASSERT_FALSE(window.empty());
+    EXPECT_EQ(Xdotool({"mousemove", "--window", window, "300", "30"}), 0);
+    EXPECT_EQ(Xdotool({"key", "space", "Tab", "Tab", "Tab", "Tab", "space"}), 0);
+    EXPECT_EQ(OpenedUrl(), helpUrl + "\n");
+    EXPECT_EQ(Xdotool({"key", "Tab", "Return"}), 0);
+    run = Finish(game);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Settings(), SettingsFile(70, 100, 0, 0, 0));
+
+    // Escape quits: no game window, the settings kept as they were.
+    m_game.Write("local/options.ini", SettingsFile(40, 50, 1, 0, 0));
+    game = Launch(std::nullopt, {"--frames=20", "--screenshot=0"}, environment);
+    window = FindDialogWindow();
+    ASSERT_FALSE(window.empty());
+    EXPECT_EQ(Xdotool({"mousemove", "--window", window, "300", "30"}), 0);
+    EXPECT_EQ(Xdotool({"key", "Escape"}), 0);
+    run = Finish(game);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Settings(), SettingsFile(40, 50, 1, 0, 0));
+    EXPECT_FALSE(HasShot(0));
 }
 } // namespace
