@@ -24,11 +24,13 @@ void PrintHelp()
         "\n"
         "Options:\n"
         "  --help                  show this text and exit\n"
-        "  --no-dialog             start without the start-up dialog\n"
-        "  --fullscreen            play full screen (as the dialog's box; kept in options.ini)\n"
-        "  --windowed              play in an 800 x 600 window (kept in options.ini)\n"
-        "  --gamepad               use the first gamepad (kept in options.ini)\n"
-        "  --no-gamepad            do not use a gamepad (kept in options.ini)\n"
+        "  --no-dialog             start without the start-up dialog, with the choices of\n"
+        "                          options.ini\n"
+        "  --fullscreen            play full screen (the dialog's first box); kept in options.ini\n"
+        "  --windowed              play in an 800 x 600 window; kept in options.ini\n"
+        "  --gamepad               use the first gamepad (the dialog's second box); kept\n"
+        "  --no-gamepad            do not use a gamepad; kept\n"
+        "                          Each of these four answers the dialog: it is not shown.\n"
         "  --renderer=NAME         software or opengl for this run, whatever options.ini says and\n"
         "                          even when OpenGL is not accelerated (without it, opengl=1 in\n"
         "                          options.ini uses OpenGL only when accelerated)\n"
@@ -57,7 +59,9 @@ void PrintHelp()
         "                          DIR: STAGE.txt (an input script) or STAGE.dat (recorded moves),\n"
         "                          STAGE being map1-1 ... map3-8, jungle, ptero or elevator; each\n"
         "                          starts as when played directly (virtual clock from 0, the same\n"
-        "                          random numbers)\n"
+        "                          random numbers); a stage without one gets no input. Meanwhile\n"
+        "                          the --script waits, counting frames, and drives the screens\n"
+        "                          between stages again (steps due during a stage are dropped)\n"
         "\n"
         "Playing one level or mini-game directly (implies no dialog):\n"
         "  --level=W-L             play world W, level L and end with \"result N\" (3 completed,\n"
@@ -154,10 +158,17 @@ int main(int argc, char** argv)
         }
         else if (std::strcmp(arg, "--no-dialog") == 0)
             game.showDialog = false;
+        // The dialog's choices given here answer it: it is not shown.
         else if (std::strcmp(arg, "--fullscreen") == 0 || std::strcmp(arg, "--windowed") == 0)
+        {
             game.fullscreen = std::strcmp(arg, "--fullscreen") == 0;
+            game.showDialog = false;
+        }
         else if (std::strcmp(arg, "--gamepad") == 0 || std::strcmp(arg, "--no-gamepad") == 0)
+        {
             game.gamepad = std::strcmp(arg, "--gamepad") == 0;
+            game.showDialog = false;
+        }
         else if ((value = OptionValue(arg, "--start")))
             ok = ParseCampaignPlace(value, game.startWorld, game.startLevel);
         else if ((value = OptionValue(arg, "--first-screen")))

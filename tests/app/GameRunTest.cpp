@@ -367,10 +367,14 @@ TEST_F(GameRunTest, StartupDialogAnswersMouseAndKeyboard)
 
 TEST_F(GameRunTest, CommandLineChoicesSkipTheDialogAndAreKept)
 {
-    RunResult run = Play("", {"--no-dialog", "--fullscreen", "--no-gamepad", "--frames=10"});
+    // Escape would quit a dialog, keeping the settings; the game's loading screen ignores it.
+    RunResult run = Play("5: tap Escape\n", {"--fullscreen", "--frames=10"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(Settings(), SettingsFile(70, 100, 1, 0, 0));
-    run = Play("", {"--no-dialog", "--windowed", "--frames=10"});
+    run = Play("5: tap Escape\n", {"--windowed", "--no-gamepad", "--frames=10"});
+    EXPECT_EQ(Settings(), SettingsFile(70, 100, 0, 0, 0));
+    m_game.Write("local/options.ini", SettingsFile(70, 100, 0, 0, 1));
+    run = Play("5: tap Escape\n", {"--no-gamepad", "--frames=10"});
     EXPECT_EQ(Settings(), SettingsFile(70, 100, 0, 0, 0));
     // A renderer named on the command line is for this run only.
     run = Play("", {"--no-dialog", "--renderer=software", "--frames=10"});
