@@ -384,6 +384,18 @@ TEST_F(GameRunTest, CommandLineChoicesSkipTheDialogAndAreKept)
     EXPECT_NE(run.err.find("bad value in --start=4-1"), std::string::npos);
 }
 
+TEST_F(GameRunTest, ADisplayThatCannotBeMadeIsReportedAndTheSettingsAreNotWritten)
+{
+    const RunResult run =
+        Finish(Launch("", {"--no-dialog", "--frames=10"}, {"SDL_VIDEODRIVER=no-such-driver"}));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Gravolith error: Display could not be created.\nPlease close other applications and "
+                           "try again.\nGravolith may not support your computer."),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(fs::exists(m_game / "local/options.ini"));
+}
+
 TEST_F(GameRunTest, OpenGLAskedForButNotAcceleratedFallsBackAndIsSavedOff)
 {
     // Offscreen OpenGL here is llvmpipe: not accelerated, so the software back end plays.
