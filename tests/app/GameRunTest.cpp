@@ -419,15 +419,22 @@ protected:
         GameRunTest::SetUp();
     }
 
-    // The id of the dialog's window once it is shown, or "" after 20 seconds.
+    // The id of the dialog's window once it is shown, or "" after 20 seconds. The X server may
+    // map a new window for a moment before the dialog has loaded its picture and shows it for
+    // good, so it is looked for twice, a moment apart.
     std::string FindDialogWindow()
     {
-        const std::string found = m_work / "window.txt";
-        RunProgramToFile("timeout", {"20", "xdotool", "search", "--sync", "--onlyvisible", "--name", "^Gravolith$"},
-                         found);
-        std::istringstream in(m_work.Read("window.txt"));
         std::string window;
-        in >> window;
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            usleep(300000);
+            const std::string found = m_work / "window.txt";
+            RunProgramToFile("timeout",
+                             {"20", "xdotool", "search", "--sync", "--onlyvisible", "--name", "^Gravolith$"}, found);
+            std::istringstream in(m_work.Read("window.txt"));
+            window.clear();
+            in >> window;
+        }
         return window;
     }
 
