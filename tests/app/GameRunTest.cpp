@@ -212,7 +212,7 @@ TEST_F(GameRunTest, LoadingScreenEndsInTheMenuAndEscapeOnTheMenuEndsTheProgram)
     EXPECT_EQ(Settings(), SettingsFile(70, 100, 0, 0, 0));
 }
 
-TEST_F(GameRunTest, OptionsPageSetsMusicByKeyboardAndEffectsByMouseDrag)
+TEST_F(GameRunTest, OptionsPageSetsTheVolumesByKeyboardAndByMouseDrag)
 {
     // Keyboard: Down, Down, Return opens the options page; Left held 20 frames takes the music
     // from 70 to 50; Escape goes back. Mouse: a click on Options, the effects knob dragged from
@@ -224,11 +224,22 @@ TEST_F(GameRunTest, OptionsPageSetsMusicByKeyboardAndEffectsByMouseDrag)
                                "686: mouse 628 342\n688: release mouse-left\n"
                                "700: mouse 650 460\n702: press mouse-left\n704: release mouse-left\n"
                                "750: press Escape\n755: release Escape\n";
-    const RunResult run = Play(script, {"--no-dialog", "--screenshot=550,690"});
+    RunResult run = Play(script, {"--no-dialog", "--screenshot=550,690"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(HasShot(550));
-    // (628 - 522 - 15 - 29) / 154 of the way: 40 percent.
+    // The knob is 30 pixels wide and travels 154 from x 551: (628 - 522 - 15 - 29) / 154 of
+    // the way is 40 percent.
     EXPECT_EQ(Settings(), SettingsFile(50, 40, 0, 0, 0));
+
+    // The next start shows the music at 50, its knob at x 628 to 658; dragged from its middle
+    // to x 600 the music falls to (600 - 566) / 154, 22 percent.
+    run = Play("470: mouse 650 300\n472: press mouse-left\n474: release mouse-left\n"
+               "520: mouse 643 187\n522: press mouse-left\n524: mouse 620 187\n"
+               "526: mouse 600 187\n528: release mouse-left\n"
+               "560: press Escape\n565: release Escape\n620: press Escape\n625: release Escape\n",
+               {"--no-dialog"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Settings(), SettingsFile(22, 40, 0, 0, 0));
 }
 
 TEST_F(GameRunTest, PlayLeadsThroughTheStorySkippedByAKeyIntoLevelOne)
