@@ -169,12 +169,13 @@ protected:
     std::string DataPicture(const std::string& name) const { return m_game / ("data/" + name); }
 
     std::string Settings() const { return m_game.Read("local/options.ini"); }
-    bool HasShot(int frame) const
+    std::string Shot(int frame) const
     {
         char name[32];
         std::snprintf(name, sizeof(name), "frame-%05d.png", frame);
-        return fs::exists(m_work / name);
+        return m_work / name;
     }
+    bool HasShot(int frame) const { return fs::exists(Shot(frame)); }
     std::vector<std::string> TraceLines() const
     {
         std::vector<std::string> lines;
@@ -308,6 +309,58 @@ TEST_F(GameRunTest, CampaignThroughWorldOneAndTheJungleHuntReachesWorldTwo)
             levels += (levels.empty() ? "" : " ") + level;
     }
     EXPECT_EQ(levels, "level 1-1 1-2 1-3 1-4 1-5 1-6 1-7 1-8");
+}
+
+TEST_F(GameRunTest, TheElevatorPuzzleAndTheLastLevelEndInTheVictoryAndBackInTheMenu)
+{
+    // Started at the last level: the puzzle comes first, then the level, then the victory.
+    m_sources.Write("map3-8.lvl", FixtureLevel("........H.W."));
+    ASSERT_EQ(RunProgram(BuildFolder() + "/tools/levelc/levelc",
+                         {"compile", m_sources / "map3-8.lvl", m_game / "data"}),
+              0);
+    m_work.Write("solutions/map3-8.txt", "0: press Right\n");
+    fs::copy_file(fs::path(std::getenv("GRAVOLITH_SOURCE_DIR")) / "assets/minigames/elevator.txt",
+                  fs::path(m_work.Path()) / "solutions/elevator.txt");
+    // Between the stages the script clicks where "Done" is, and presses Escape, every 100
+    // frames: the victory ignores Escape and leaves by "Done", and the menu then ends the program
+    // by Escape. Steps that fall inside the puzzle or the level are dropped.
+    std::string script = std::string(kPressPlay) + "580: tap Space\n";
+    std::string shots = "--screenshot=";
+    for (int frame = 700; frame < 6000; frame += 100)
+    {
+        script += std::to_string(frame) + ": mouse 400 550, click mouse-left\n";
+        script += std::to_string(frame + 50) + ": tap Escape\n";
+        shots += std::to_string(frame - 10) + (frame + 100 < 6000 ? "," : "");
+    }
+    const RunResult run = Play(script, {"--no-dialog", "--start=3-8", "--solutions=" + m_work / "solutions",
+                                        "--trace=" + m_work / "trace.txt", shots});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> trace = TraceLines();
+    ASSERT_GT(trace.size(), 1u);
+    int firstFrame = 0;
+    int levelEnd = 0;
+    std::string level;
+    std::string ending;
+    std::istringstream(trace[1]) >> firstFrame >> level;
+    std::istringstream(trace.back()) >> levelEnd;
+    EXPECT_EQ(level, "3-8");
+    ending = trace.back().substr(trace.back().rfind(' ') + 1);
+    EXPECT_EQ(ending, "1"); // the level completed
+    // The victory showed after the level, and the program ended long before its frame limit.
+    int victoryShots = 0;
+    int lastShot = 0;
+    for (int frame = 690; frame < 6000; frame += 100)
+        if (HasShot(frame))
+        {
+            lastShot = frame;
+            if (MeanDifference(Shot(frame), DataPicture("wingamebg.tga"), 400) < 8.0)
+            {
+                ++victoryShots;
+                EXPECT_GT(frame, levelEnd);
+            }
+        }
+    EXPECT_GE(victoryShots, 1) << "level ended at " << levelEnd << ", last shot " << lastShot;
+    EXPECT_LT(lastShot, 5990);
 }
 
 TEST_F(GameRunTest, ClosingTheWindowOnAnyScreenEndsCleanly)
