@@ -448,6 +448,25 @@ TEST_F(GameRunTest, CommandLineChoicesSkipTheDialogAndAreKept)
     EXPECT_NE(run.err.find("bad value in --start=4-1"), std::string::npos);
 }
 
+TEST_F(GameRunTest, TheInstalledGameFindsItsDataBesideItself)
+{
+    // Installed into a folder of its own and started from elsewhere, without --folder.
+    TempFolder installed;
+    ASSERT_EQ(RunProgramToFile("cmake", {"--install", BuildFolder(), "--prefix", installed.Path()}, m_work / "install.txt"),
+              0);
+    // The fixture menu level as loose files: the archive's own, when it has one, wins.
+    for (const char* name : {"map0-0.mapd", "map0-0.ini", "menumoves.dat"})
+        fs::copy_file(m_game / ("data/" + std::string(name)), installed / ("data/" + std::string(name)));
+    m_work.Write("script.txt", "500: press Escape\n505: release Escape\n");
+    const std::string program = installed / "gravolith";
+    ASSERT_EQ(RunProgram(program, {"--no-dialog", "--virtual-clock", "--script=" + m_work / "script.txt",
+                                   "--frames=3000"},
+                         m_work.Path()),
+              0);
+    EXPECT_EQ(installed.Read("local/options.ini"), SettingsFile(70, 100, 0, 0, 0));
+    EXPECT_FALSE(fs::exists(m_work / "local"));
+}
+
 TEST_F(GameRunTest, ADisplayThatCannotBeMadeIsReportedAndTheSettingsAreNotWritten)
 {
     const RunResult run =
