@@ -311,6 +311,48 @@ TEST_F(GameRunTest, CampaignThroughWorldOneAndTheJungleHuntReachesWorldTwo)
     EXPECT_EQ(levels, "level 1-1 1-2 1-3 1-4 1-5 1-6 1-7 1-8");
 }
 
+TEST_F(GameRunTest, CampaignThroughTheShippedWorldOneWithItsSolutionsReachesWorldTwo)
+{
+    const fs::path source = std::getenv("GRAVOLITH_SOURCE_DIR");
+    if (!fs::exists(source / "assets/levels/solutions/map1-8.txt"))
+        GTEST_SKIP() << "world 1 and its solutions are not in the tree yet";
+    // The game as built: its archive, its sounds and music; the solutions from the tree.
+    TempFolder shipped;
+    fs::create_symlink(BuildFolder() + "/data.gpk", shipped / "data.gpk");
+    fs::create_directories(shipped / "data");
+    for (const fs::directory_entry& entry : fs::directory_iterator(BuildFolder() + "/data"))
+        fs::create_symlink(entry.path(), fs::path(shipped / "data") / entry.path().filename());
+    fs::copy_file(source / "assets/minigames/jungle.txt", fs::path(m_work / "solutions/jungle.txt"));
+    for (int level = 1; level <= 8; ++level)
+    {
+        const std::string name = "map1-" + std::to_string(level) + ".txt";
+        fs::copy_file(source / "assets/levels/solutions" / name, fs::path(m_work / "solutions") / name,
+                      fs::copy_options::overwrite_existing);
+    }
+    const RunResult run = Play(std::string(kPressPlay) + "580: tap Space\n",
+                               {"--folder=" + shipped.Path(), "--no-dialog", "--solutions=" + m_work / "solutions",
+                                "--trace=" + m_work / "trace.txt", "--frames=60000"});
+    std::string levels;
+    for (const std::string& line : TraceLines())
+    {
+        std::istringstream in(line);
+        std::string frame, level;
+        in >> frame >> level;
+        if (levels.size() < 3 || levels.compare(levels.size() - 3, 3, level) != 0)
+            levels += (levels.empty() ? "" : " ") + level;
+    }
+    // World 2's first level is played when it is shipped, and reported missing until then.
+    if (run.status == 1)
+    {
+        EXPECT_NE(run.err.find("map2-1.ini not found.\nPlease re-install Gravolith and try again."),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(levels, "level 1-1 1-2 1-3 1-4 1-5 1-6 1-7 1-8");
+    }
+    else
+        EXPECT_EQ(levels.rfind("level 1-1 1-2 1-3 1-4 1-5 1-6 1-7 1-8 2-1", 0), 0u) << levels << "\n" << run.err;
+}
+
 TEST_F(GameRunTest, TheElevatorPuzzleAndTheLastLevelEndInTheVictoryAndBackInTheMenu)
 {
     // Started at the last level: the puzzle comes first, then the level, then the victory.
