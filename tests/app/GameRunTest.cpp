@@ -413,6 +413,7 @@ TEST_F(GameRunTest, ClosingTheWindowOnAnyScreenEndsCleanly)
         std::string script;
         std::vector<std::string> arguments;
     };
+    const std::string solutions = "--solutions=" + m_work / "solutions";
     const std::vector<Case> cases = {
         {"loading", "100: close\n", {"--no-dialog"}},
         {"menu", "475: close\n", {"--no-dialog"}},
@@ -422,12 +423,25 @@ TEST_F(GameRunTest, ClosingTheWindowOnAnyScreenEndsCleanly)
         {"game over", "400: close\n", {"--no-dialog", "--first-screen=gameover"}},
         {"victory", "420: close\n", {"--no-dialog", "--first-screen=victory"}},
         {"dialog", "3: close\n", {}},
+        // In the mini-games the close comes from their solutions.
+        {"jungle hunt", std::string(kPressPlay) + "580: tap Space\n", {"--no-dialog", "--start=1-8", solutions}},
+        {"pterodactyl raid", std::string(kPressPlay) + "580: tap Space\n", {"--no-dialog", "--start=2-8", solutions}},
+        {"elevator puzzle", std::string(kPressPlay) + "580: tap Space\n", {"--no-dialog", "--start=3-8", solutions}},
     };
+    for (const char* minigame : {"jungle", "ptero", "elevator"})
+        m_work.Write("solutions/" + std::string(minigame) + ".txt", "100: close\n");
+    m_sources.Write("map2-8.lvl", FixtureLevel("........H.W."));
+    ASSERT_EQ(RunProgram(BuildFolder() + "/tools/levelc/levelc",
+                         {"compile", m_sources / "map2-8.lvl", m_game / "data"}),
+              0);
+    m_work.Write("solutions/map2-8.txt", "0: press Right\n");
     for (const Case& c : cases)
     {
         std::error_code ignored;
         fs::remove(m_game / "local/options.ini", ignored);
-        const RunResult run = Play(c.script, c.arguments);
+        std::vector<std::string> arguments = c.arguments;
+        arguments.push_back("--screenshot=5000"); // taken only if the close did not end the game
+        const RunResult run = Play(c.script, arguments);
         EXPECT_EQ(run.status, 0) << c.screen << ": " << run.err;
         EXPECT_EQ(Settings(), SettingsFile(70, 100, 0, 0, 0)) << c.screen;
         EXPECT_FALSE(HasShot(5000)) << c.screen;
