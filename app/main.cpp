@@ -19,7 +19,8 @@ void PrintHelp()
     std::printf(
         "Usage: gravolith [options]\n"
         "\n"
-        "Without options the start-up dialog asks for full screen and gamepad, then the game runs.\n"
+        "First a start-up dialog asks for full screen and gamepad, unless options below answer it;\n"
+        "then the game runs.\n"
         "Settings are kept in local/options.ini beside the program.\n"
         "\n"
         "Options:\n"
