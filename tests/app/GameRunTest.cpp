@@ -131,7 +131,7 @@ protected:
         int status = 0;
         for (int waited = 0; waitpid(child, &status, WNOHANG) == 0; ++waited)
         {
-            if (waited == 1200)
+            if (waited == 10800) // 9 minutes: the slowest runs, under the sanitizers, need some
             {
                 kill(child, SIGKILL);
                 waitpid(child, &status, 0);
