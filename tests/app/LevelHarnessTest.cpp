@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,8 +26,18 @@ protected:
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         unsetenv("DISPLAY");
         m_renderer = "--renderer=opengl";
+        // Mesa's driver is unloaded at exit with allocations the leak checker can no longer name
+        // (nor suppress); our own GL code is leak-checked in process by the OpenGL tests.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        m_asanOptions = asan ? asan : "";
+        setenv("ASAN_OPTIONS", (*m_asanOptions + ":detect_leaks=0").c_str(), 1);
     }
-    void TearDown() override { setenv("SDL_VIDEODRIVER", "dummy", 1); }
+    void TearDown() override
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        if (m_asanOptions)
+            setenv("ASAN_OPTIONS", m_asanOptions->c_str(), 1);
+    }
 
     // Runs the game in the fixtures folder on the virtual clock; its standard output lands in out.txt.
     int Run(std::initializer_list<std::string> arguments)
@@ -50,6 +61,7 @@ protected:
 
     TempFolder m_folder;
     std::string m_renderer = "--renderer=software";
+    std::optional<std::string> m_asanOptions; // as they were before UseOpenGL
 };
 } // namespace
 
