@@ -203,14 +203,20 @@ constexpr const char* kPressPlay = "470: tap Down\n480: press Return\n485: relea
 
 TEST_F(GameRunTest, LoadingScreenEndsInTheMenuAndEscapeOnTheMenuEndsTheProgram)
 {
-    const RunResult run =
-        Play("500: press Escape\n505: release Escape\n", {"--no-dialog", "--screenshot=30,300,470,1000"});
+    RunResult run =
+        Play("500: press Escape\n505: release Escape\n", {"--no-dialog", "--screenshot=100,300,470,1000"});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_TRUE(HasShot(30));
-    EXPECT_TRUE(HasShot(300));
-    EXPECT_TRUE(HasShot(470));
+    // The loading screen's night over its background, then the menu over its level.
+    EXPECT_LT(MeanDifference(Shot(100), DataPicture("loadingbg.jpg")), 12.0);
+    EXPECT_LT(MeanDifference(Shot(300), DataPicture("loadingbg.jpg")), 12.0);
+    EXPECT_GT(MeanDifference(Shot(470), DataPicture("loadingbg.jpg")), 30.0);
     EXPECT_FALSE(HasShot(1000)); // ended by Escape, long before the frame limit
     EXPECT_EQ(Settings(), SettingsFile(70, 100, 0, 0, 0));
+
+    // Without a focus, Up goes to "Exit", and Return presses it.
+    run = Play("470: tap Up\n480: tap Return\n", {"--no-dialog", "--screenshot=1000"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(HasShot(1000));
 }
 
 TEST_F(GameRunTest, OptionsPageSetsTheVolumesByKeyboardAndByMouseDrag)
@@ -241,6 +247,13 @@ TEST_F(GameRunTest, OptionsPageSetsTheVolumesByKeyboardAndByMouseDrag)
                {"--no-dialog"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(Settings(), SettingsFile(22, 40, 0, 0, 0));
+
+    // Right held on the focused music knob raises the music a step a frame, up to 100.
+    run = Play("470: tap Down\n480: tap Down\n490: tap Return\n540: hold Right 90\n"
+               "640: tap Escape\n700: tap Escape\n",
+               {"--no-dialog"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Settings(), SettingsFile(100, 40, 0, 0, 0));
 }
 
 TEST_F(GameRunTest, PlayLeadsThroughTheStorySkippedByAKeyIntoLevelOne)
