@@ -22,7 +22,9 @@ check-tsan:
 
 # Speed and latency figures; benchmarks are never part of the tests.
 bench: build
-	for b in $(BUILD)/bench/bench_*; do $$b || exit 1; done
+	for b in $(BUILD)/bench/bench_*; do \
+	    GRAVOLITH_BUILD_DIR=$(abspath $(BUILD)) SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy $$b || exit 1; \
+	done
 
 deps:
 	@./tools/install-deps.sh

@@ -7,6 +7,7 @@
 #include "app/GameSettings.h"
 #include "app/Renderers.h"
 #include "engine/KFile.h"
+#include "engine/KHeadless.h"
 #include "engine/KInputScript.h"
 #include "game/GGame.h"
 #include "game/GLevel.h"
@@ -21,7 +22,7 @@
 namespace
 {
 // A picture that keeps its size and draws nothing: the frame without its drawing.
-class NullPicture : public KGraphic
+class NullPicture : public KNullGraphic
 {
 public:
     bool LoadPicture(const char* fileName, bool, bool) override
@@ -36,36 +37,8 @@ public:
         m_height = real->GetHeight();
         return true;
     }
-    void FreePicture() override {}
     float GetWidth() override { return m_width; }
     float GetHeight() override { return m_height; }
-    void SetTextureFilter(bool) override {}
-    void DrawRectangle(float, float, float, float, float, float, float, float) override {}
-    void DrawLine(float, float, float, float, float, float, float, float) override {}
-    void PlotPixel(float, float, float, float, float, float) override {}
-    void Blit(float, float, float, float, int16_t, int16_t, bool, bool) override {}
-    void BlitRotateScale(float, float, float, float, int16_t, int16_t, float, float, bool, bool) override {}
-    void BlitAlpha(float, float, float, float, int16_t, int16_t, bool, bool) override {}
-    void BlitAlphaRotateScale(float, float, float, float, int16_t, int16_t, float, float, float, bool,
-                              bool) override
-    {
-    }
-    void BlitWholeRotated(int16_t, int16_t, int16_t, int16_t, float, float) override {}
-    void BlitQuad(float, float, float, float, float, float, float, float, float, float, float, float, float,
-                  float, float, float) override
-    {
-    }
-    void SetBlendMode(int32_t) override {}
-    void BlitStretch(float, float, float, float, float, float, float, float, float, float) override {}
-    bool GrabBackBuffer(KGrabFilter) override { return false; }
-    bool GrabFrontBuffer() override { return false; }
-    void SetColorKey(bool, uint8_t, uint8_t, uint8_t) override {}
-    void SetTextureWrap(bool) override {}
-    bool SaveScreenshot(const char*, int32_t, int32_t, int32_t) override { return false; }
-    void SetColorModulation(float, float, float, float) override {}
-    bool MakePictureFromPixels(uint32_t*, int32_t, int32_t, bool) override { return false; }
-    void RefreshFromPixels() override {}
-    void PrepareTiling() override {}
 
     static std::unique_ptr<KGraphic> Make();
 
@@ -73,6 +46,7 @@ private:
     float m_width = 0;
     float m_height = 0;
 };
+
 std::unique_ptr<KGraphic> NullPicture::Make()
 {
     return std::make_unique<NullPicture>();

@@ -8,11 +8,18 @@
 
 namespace
 {
-// Constructed before main and destroyed at exit; it unlinks the archives and owns nothing.
+// Registered archives stay open for the rest of the run; the registry closes them at exit, so
+// nothing is left for the leak checker.
+struct ArchiveRegistry
+{
+    ~ArchiveRegistry() { UnregisterAllArchives(); }
+    KList<KFile> archives;
+};
+
 KList<KFile>& RegisteredArchives()
 {
-    static KList<KFile> archives;
-    return archives;
+    static ArchiveRegistry registry;
+    return registry.archives;
 }
 
 // Names are written with '\' as the folder separator; the disk wants '/'.
@@ -140,7 +147,6 @@ int32_t RegisterArchive(const char* name)
     const int32_t result = archive->Open(name, kFileModeRead);
     if (result != kFileOk)
         return result;
-    // Registered archives stay open for the rest of the run.
     RegisteredArchives().AddToTail(archive.release());
     return kFileOk;
 }

@@ -56,6 +56,10 @@ public:
     // draw offset added to (x, y); mirror flips it horizontally.
     static void DrawHeroFrame(int32_t animation, uint32_t frame, int16_t x, int16_t y, bool mirror);
 
+    // The life being played is the last one: a death with a single life left ends the game, in
+    // the levels and the mini-games alike.
+    bool HasLifeLeft() const { return m_lives > 1; }
+
     KWindow* m_display; // not owned
     int32_t m_lives = 0;
     int32_t m_health = 0; // 0 to 256

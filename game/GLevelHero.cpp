@@ -212,7 +212,7 @@ void GLevel::UpdateHero()
         {
             health = 0;
             h.damage = 0;
-            m_ending = m_heroStatus->m_lives > 1 ? kEndingRestart : kEndingGameOver;
+            m_ending = m_heroStatus->HasLifeLeft() ? kEndingRestart : kEndingGameOver;
             if (h.state == kHeroDying && h.tick == kHeroDeadTick && !h.advance)
                 m_fadeDirection = -1;
         }
@@ -636,7 +636,7 @@ void GLevel::MoveHeroByState(bool& acted)
             if (m_fadeDirection != -1)
             {
                 if (m_ending == kEndingPlaying)
-                    m_ending = m_heroStatus->m_lives > 1 ? kEndingRestart : kEndingGameOver;
+                    m_ending = m_heroStatus->HasLifeLeft() ? kEndingRestart : kEndingGameOver;
                 m_fadeDirection = -1;
             }
         }

@@ -281,7 +281,7 @@ void CElevatorPuzzle::UpdateDying()
         s.fade -= 0.05f;
         if (s.fade <= 0)
         {
-            if (m_status->m_lives > 0)
+            if (m_status->HasLifeLeft())
             {
                 m_status->m_lives -= 1;
                 m_health->StartLossAnimation();

@@ -255,7 +255,7 @@ bool CJungleHunt::UpdateDeath()
         s.fade = std::max(s.fade - 0.05f, 0.0f);
     if (s.fade > 0)
         return false;
-    if (m_status->m_lives > 0)
+    if (m_status->HasLifeLeft())
     {
         m_status->m_lives -= 1;
         m_health->StartLossAnimation();

@@ -286,7 +286,7 @@ bool CPteroRaid::UpdateHero()
                     s.fade = std::max(s.fade - 0.05f, 0.0f);
                 if (s.fade <= 0)
                 {
-                    if (m_status->m_lives <= 0)
+                    if (!m_status->HasLifeLeft())
                         s.lost = true;
                     else
                     {

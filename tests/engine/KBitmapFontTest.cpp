@@ -1,6 +1,7 @@
 // The bitmap font against a picture that records what it is asked to draw: widths, the three
 // alignments, opacity, and the game's glyph table.
 #include "engine/KBitmapFont.h"
+#include "engine/KHeadless.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ struct Call
     bool operator==(const Call&) const = default;
 };
 
-class RecordingPicture : public KGraphic
+class RecordingPicture : public KNullGraphic
 {
 public:
     explicit RecordingPicture(bool* deleted = nullptr) : m_deleted(deleted) {}
@@ -25,15 +26,8 @@ public:
             *m_deleted = true;
     }
     bool LoadPicture(const char*, bool, bool) override { return false; }
-    void FreePicture() override {}
     float GetWidth() override { return 512; }
     float GetHeight() override { return 512; }
-    void SetTextureFilter(bool) override {}
-    void DrawRectangle(float, float, float, float, float, float, float, float) override {}
-    void DrawLine(float, float, float, float, float, float, float, float) override {}
-    void PlotPixel(float, float, float, float, float, float) override {}
-    void Blit(float, float, float, float, int16_t, int16_t, bool, bool) override {}
-    void BlitRotateScale(float, float, float, float, int16_t, int16_t, float, float, bool, bool) override {}
     void BlitAlpha(float x1, float y1, float x2, float y2, int16_t dx, int16_t dy, bool flipX,
                    bool flipY) override
     {
@@ -41,22 +35,6 @@ public:
         blits.push_back({x1, y1, x2, y2, dx, dy});
         alphaAtBlit.push_back(modulation[3]);
     }
-    void BlitAlphaRotateScale(float, float, float, float, int16_t, int16_t, float, float, float, bool,
-                              bool) override
-    {
-    }
-    void BlitWholeRotated(int16_t, int16_t, int16_t, int16_t, float, float) override {}
-    void BlitQuad(float, float, float, float, float, float, float, float, float, float, float, float, float,
-                  float, float, float) override
-    {
-    }
-    void SetBlendMode(int32_t) override {}
-    void BlitStretch(float, float, float, float, float, float, float, float, float, float) override {}
-    bool GrabBackBuffer(KGrabFilter) override { return false; }
-    bool GrabFrontBuffer() override { return false; }
-    void SetColorKey(bool, uint8_t, uint8_t, uint8_t) override {}
-    void SetTextureWrap(bool) override {}
-    bool SaveScreenshot(const char*, int32_t, int32_t, int32_t) override { return false; }
     void SetColorModulation(float red, float green, float blue, float alpha) override
     {
         modulation[0] = red;
@@ -64,9 +42,6 @@ public:
         modulation[2] = blue;
         modulation[3] = alpha;
     }
-    bool MakePictureFromPixels(uint32_t*, int32_t, int32_t, bool) override { return false; }
-    void RefreshFromPixels() override {}
-    void PrepareTiling() override {}
 
     std::vector<Call> blits;
     std::vector<float> alphaAtBlit;

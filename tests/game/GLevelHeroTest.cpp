@@ -211,7 +211,7 @@ TEST_F(GLevelHeroTest, EscapeThreeTimesEndsTheGame)
     MakeFloorLevel();
     std::string error;
     ASSERT_TRUE(KInputScript::Start("0: press Escape\n", error)) << error;
-    m_window.m_quitAfter = 5000;
+    m_window.m_closeAfter = 5000;
     EXPECT_EQ(m_level->PlayLevel(1, 1), 1);
     EXPECT_EQ(Status().m_lives, 1);
     EXPECT_LT(m_window.m_presents, 5000u);

@@ -189,7 +189,7 @@ TEST_F(GLevelWorldTest, PlayLevelReturnsThreeForACompletedLevel)
                    Grid({Rows(8, "............"), {"........H.W."}, Rows(1, "............")})});
     std::string error;
     ASSERT_TRUE(KInputScript::Start("0: press Right\n", error)) << error;
-    m_window.m_quitAfter = 3000;
+    m_window.m_closeAfter = 3000;
     EXPECT_EQ(m_level->PlayLevel(1, 1), 3);
     EXPECT_LT(m_window.m_presents, 3000u);
     EXPECT_EQ(m_level->GetLayerCount(), 0); // unloaded
@@ -198,7 +198,7 @@ TEST_F(GLevelWorldTest, PlayLevelReturnsThreeForACompletedLevel)
 TEST_F(GLevelWorldTest, ClosingTheWindowReturnsZero)
 {
     MakeTallLevel(12);
-    m_window.m_quitAfter = 10;
+    m_window.m_closeAfter = 10;
     EXPECT_EQ(m_level->PlayLevel(1, 1), 0);
     EXPECT_EQ(m_window.m_presents, 10u);
 }

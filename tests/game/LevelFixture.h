@@ -3,8 +3,8 @@
 // slots, a fake display, the virtual clock, and levels compiled from small grids.
 #pragma once
 
-#include "FakeWindow.h"
 #include "GameFixture.h"
+#include "engine/KHeadless.h"
 #include "game/GLevel.h"
 
 #include <string>
@@ -34,7 +34,7 @@ protected:
     // Blits of a picture loaded from data\NAME since the last call, then forgets them.
     std::vector<GraphicCall> TakeCalls(const std::string& name, const std::string& operation);
 
-    FakeWindow m_window;
+    KHeadlessWindow m_window;
     std::unique_ptr<GLevel> m_level;
 };
 

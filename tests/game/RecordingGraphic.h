@@ -3,7 +3,7 @@
 // fails; a .tga file's header gives the size. The game tests make CreatePicture give these.
 #pragma once
 
-#include "engine/KGraphic.h"
+#include "engine/KHeadless.h"
 
 #include <memory>
 #include <string>
@@ -15,44 +15,26 @@ struct GraphicCall
     std::vector<double> args;
 };
 
-class RecordingGraphic : public KGraphic
+class RecordingGraphic : public KNullGraphic
 {
 public:
     RecordingGraphic();
     ~RecordingGraphic() override;
 
     bool LoadPicture(const char* fileName, bool highQuality, bool withAlpha) override;
-    void FreePicture() override {}
     float GetWidth() override { return m_width; }
     float GetHeight() override { return m_height; }
     void SetTextureFilter(bool smooth) override { m_smooth = smooth; }
     void DrawRectangle(float x1, float y1, float x2, float y2, float red, float green, float blue,
                        float alpha) override;
-    void DrawLine(float, float, float, float, float, float, float, float) override {}
-    void PlotPixel(float, float, float, float, float, float) override {}
     void Blit(float x1, float y1, float x2, float y2, int16_t dx, int16_t dy, bool flipX,
               bool flipY) override;
-    void BlitRotateScale(float, float, float, float, int16_t, int16_t, float, float, bool, bool) override {}
     void BlitAlpha(float x1, float y1, float x2, float y2, int16_t dx, int16_t dy, bool flipX,
                    bool flipY) override;
     void BlitAlphaRotateScale(float x1, float y1, float x2, float y2, int16_t dx, int16_t dy, float angle,
                               float zoom, float alpha, bool flipX, bool flipY) override;
-    void BlitWholeRotated(int16_t, int16_t, int16_t, int16_t, float, float) override {}
-    void BlitQuad(float, float, float, float, float, float, float, float, float, float, float, float, float,
-                  float, float, float) override
-    {
-    }
     void SetBlendMode(int32_t mode) override { m_blendMode = mode; }
-    void BlitStretch(float, float, float, float, float, float, float, float, float, float) override {}
-    bool GrabBackBuffer(KGrabFilter) override { return false; }
-    bool GrabFrontBuffer() override { return false; }
-    void SetColorKey(bool, uint8_t, uint8_t, uint8_t) override {}
-    void SetTextureWrap(bool) override {}
-    bool SaveScreenshot(const char*, int32_t, int32_t, int32_t) override { return false; }
     void SetColorModulation(float red, float green, float blue, float alpha) override;
-    bool MakePictureFromPixels(uint32_t*, int32_t, int32_t, bool) override { return false; }
-    void RefreshFromPixels() override {}
-    void PrepareTiling() override {}
 
     // Calls of one operation, in order.
     std::vector<GraphicCall> CallsOf(const std::string& operation) const;

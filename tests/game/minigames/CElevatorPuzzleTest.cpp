@@ -161,7 +161,7 @@ TEST_F(CElevatorPuzzleTest, OnceTheElevatorMovesSwitchesClickButTheLampsStay)
 
 TEST_F(CElevatorPuzzleTest, CaughtByTheTriceratopsTheHeroDiesAndANewPuzzleStarts)
 {
-    m_status->m_lives = 1;
+    m_status->m_lives = 2;
     bool wasCaught = false;
     float wheelFrame = 0;
     std::vector<uint32_t> restarts;
@@ -190,7 +190,7 @@ TEST_F(CElevatorPuzzleTest, CaughtByTheTriceratopsTheHeroDiesAndANewPuzzleStarts
     ASSERT_EQ(restarts.size(), 2u);
     EXPECT_EQ(wheelFrame, 9); // the wheel was smashed
     // The last life goes; with none left the puzzle simply starts again.
-    EXPECT_EQ(livesAfter, (std::vector<int32_t>{0, 0}));
+    EXPECT_EQ(livesAfter, (std::vector<int32_t>{1, 1}));
     // About 2270 frames for the triceratops, 84 for the death, 20 for the fade.
     EXPECT_NEAR(double(restarts[1] - restarts[0]), 2272 + 103, 3);
 }

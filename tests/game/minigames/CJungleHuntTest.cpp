@@ -292,7 +292,7 @@ TEST_F(CJungleHuntTest, ARockSpawnedWithin200PixelsOfTheOtherIsPushed300Further)
 
 TEST_F(CJungleHuntTest, LosingTheLastLifeFailsAndSoDoesClosingTheWindow)
 {
-    m_status->m_lives = 0;
+    m_status->m_lives = 1;
     uint32_t frames = 0;
     EXPECT_EQ(Play(5000,
                    [&](uint32_t frame, CJungleHuntState&)
@@ -302,7 +302,7 @@ TEST_F(CJungleHuntTest, LosingTheLastLifeFailsAndSoDoesClosingTheWindow)
                    }),
               CJungleHunt::kFailed);
     EXPECT_LT(frames + 1, 5000u); // lost, not closed
-    EXPECT_EQ(m_status->m_lives, 0);
+    EXPECT_EQ(m_status->m_lives, 1);
     EXPECT_EQ(m_status->m_health, 0);
 
     m_display.m_quit = false;

@@ -177,8 +177,8 @@ TEST_F(CPteroRaidTest, AfterTheGoalNothingHitsAndTheHeroWalksOffIntoTheFade)
 
 TEST_F(CPteroRaidTest, ALostLifeStartsTheWalkAgainAndTheLastOneFails)
 {
-    m_status->m_lives = 1;
-    int32_t livesSeen = 1;
+    m_status->m_lives = 2;
+    int32_t livesSeen = 2;
     bool checkedReset = false;
     const int32_t result = Play(
         [&](uint32_t frame, CPteroRaidState& s)
@@ -198,6 +198,6 @@ TEST_F(CPteroRaidTest, ALostLifeStartsTheWalkAgainAndTheLastOneFails)
         });
     EXPECT_EQ(result, CPteroRaid::kFailed);
     EXPECT_TRUE(checkedReset);
-    EXPECT_EQ(m_status->m_lives, 0);
+    EXPECT_EQ(m_status->m_lives, 1); // the last life is not taken
     EXPECT_LT(m_display.m_presents, 10000u); // lost, not closed
 }

@@ -8,15 +8,6 @@
 
 #include <sstream>
 
-void CountingDisplay::FlipBackBuffer(bool, bool)
-{
-    ++m_presents;
-    KInput::OnPresent();
-    WaitForRefresh(60);
-    if (m_closeAfter != 0 && m_presents >= m_closeAfter)
-        m_quit = true;
-}
-
 void MiniGameFixture::SetUp()
 {
     GameFixture::SetUp();
