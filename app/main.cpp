@@ -33,6 +33,9 @@ void PrintHelp()
                 "                          milliseconds a frame (default: 16 or 17, 60 a second)\n"
                 "  --script=FILE           input from an input script (see engine/KInputScript.h)\n"
                 "  --moves=FILE            input from recorded moves in the format of menumoves.dat\n"
+                "  --menu                  play the level as the main menu's background does: the\n"
+                "                          moves of data/menumoves.dat, no fade, ending or title\n"
+                "                          (needs --frames; with --level=0-0 it is the menu's level)\n"
                 "  --frames=N              stop after N frames\n"
                 "  --screenshot=N[,N...]   write frame-N.png just before frame N is presented\n"
                 "  --screenshot-dir=DIR    where screenshots go (default: the working folder)\n"
@@ -126,6 +129,8 @@ int main(int argc, char** argv)
             harness.inputScript = value;
         else if ((value = OptionValue(arg, "--moves")))
             harness.recordedMoves = value;
+        else if (std::strcmp(arg, "--menu") == 0)
+            harness.menuReplay = true;
         else if ((value = OptionValue(arg, "--frames")))
             ok = ParseNumber(value, harness.stopAfter);
         else if ((value = OptionValue(arg, "--screenshot")))
@@ -148,6 +153,13 @@ int main(int argc, char** argv)
         }
     }
 
+    // The menu's level never ends by itself, and its input is its own.
+    if (harness.menuReplay &&
+        (harness.stopAfter == 0 || !harness.inputScript.empty() || !harness.recordedMoves.empty()))
+    {
+        std::fprintf(stderr, "gravolith: --menu needs --frames and takes no --script or --moves\n");
+        return 2;
+    }
     EnterWorkingFolder();
     if (!folder.empty() && !platform::SetCurrentFolder(folder))
     {
