@@ -64,6 +64,17 @@ bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes)
     return true;
 }
 
+// One frame of the menu's background level, cleared and presented as the menu does.
+bool PlayMenuFrame(KWindow& display, GLevel& level)
+{
+    MarkFrameStart();
+    display.SetView(0, 0, 0, 1, true);
+    level.ReplayStep();
+    PaceFrame();
+    display.FlipBackBuffer(true, true);
+    return !display.IsQuit();
+}
+
 bool StartInput(const LevelHarnessOptions& options)
 {
     std::string error;
@@ -181,17 +192,27 @@ int RunLevelHarness(const LevelHarnessOptions& options)
         if (!shots.frames.empty())
             SetPresentHook(TakeScreenshot, &shots);
 
-        level->BeginPlay(options.world, options.level);
+        if (options.menuReplay)
+        {
+            // As the main menu does: its recorded moves, and no fade, ending or title.
+            level->LoadMenuMoves();
+            level->LoadLevel(options.world, options.level);
+        }
+        else
+            level->BeginPlay(options.world, options.level);
         for (uint32_t frame = 0;; ++frame)
         {
             shots.frame = frame;
-            const bool going = level->PlayFrame();
+            const bool going = options.menuReplay ? PlayMenuFrame(*display, *level) : level->PlayFrame();
             if (trace)
                 WriteTrace(trace, frame, *level, status);
             if (!going || (options.stopAfter != 0 && frame + 1 >= options.stopAfter))
                 break;
         }
-        result = level->EndPlay();
+        if (options.menuReplay)
+            level->UnloadLevel();
+        else
+            result = level->EndPlay();
         SetPresentHook(nullptr, nullptr);
         KInputScript::Stop();
     }

@@ -17,6 +17,7 @@ struct LevelHarnessOptions
     uint32_t clockStep = 0;    // ms per present on the virtual clock; 0: 60 Hz
     std::string inputScript;   // a KInputScript file
     std::string recordedMoves; // 8-byte records in the format of "menumoves.dat"
+    bool menuReplay = false;   // play as the menu's background: data\menumoves.dat through ReplayStep
     uint32_t stopAfter = 0;    // frames; 0: play to the level's end
     std::vector<uint32_t> screenshotFrames;
     std::string screenshotFolder = ".";

@@ -73,7 +73,10 @@ void PrintHelp()
         "                          with \"result N\" (3 passed, 1 failed, window closed or\n"
         "                          stopped); a script's frame 0 is its first frame (solutions:\n"
         "                          assets/minigames)\n"
-        "  --moves=FILE            input from recorded moves in the format of menumoves.dat\n");
+        "  --moves=FILE            input from recorded moves in the format of menumoves.dat\n"
+        "  --menu                  play the level as the main menu's background does: the\n"
+        "                          moves of data/menumoves.dat, no fade, ending or title\n"
+        "                          (needs --frames; with --level=0-0 it is the menu's level)\n");
 }
 
 // The value of "--name=value" when arg has that name; null otherwise.
@@ -205,6 +208,8 @@ int main(int argc, char** argv)
             harness.inputScript = value;
         else if ((value = OptionValue(arg, "--moves")))
             harness.recordedMoves = value;
+        else if (std::strcmp(arg, "--menu") == 0)
+            harness.menuReplay = true;
         else if ((value = OptionValue(arg, "--frames")))
             ok = ParseNumber(value, harness.stopAfter);
         else if ((value = OptionValue(arg, "--screenshot")))
@@ -226,12 +231,19 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    if (!harness.recordedMoves.empty() && !playLevel && !playMinigame)
+    if ((!harness.recordedMoves.empty() || harness.menuReplay) && !playLevel && !playMinigame)
     {
-        std::fprintf(stderr, "gravolith: --moves plays one level: give --level too (try --help)\n");
+        std::fprintf(stderr, "gravolith: --moves and --menu play one level: give --level too (try --help)\n");
         return 2;
     }
 
+    // The menu's level never ends by itself, and its input is its own.
+    if (harness.menuReplay &&
+        (harness.stopAfter == 0 || !harness.inputScript.empty() || !harness.recordedMoves.empty()))
+    {
+        std::fprintf(stderr, "gravolith: --menu needs --frames and takes no --script or --moves\n");
+        return 2;
+    }
     EnterWorkingFolder();
     if (!folder.empty() && !platform::SetCurrentFolder(folder))
     {

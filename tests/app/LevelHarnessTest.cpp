@@ -145,4 +145,6 @@ TEST_F(LevelHarnessTest, BadOptionsAreRefused)
     EXPECT_EQ(Run({"--renderer=paper"}), 2);
     EXPECT_EQ(Run({"--frames=many"}), 2);
     EXPECT_EQ(Run({"--bogus"}), 2);
+    EXPECT_EQ(Run({"--level=9-1", "--menu"}), 2);
+    EXPECT_EQ(Run({"--level=9-1", "--menu", "--frames=10", "--script=" + m_folder / "none.txt"}), 2);
 }

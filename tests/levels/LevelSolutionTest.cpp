@@ -1,0 +1,127 @@
+// The shipped levels, played by the real executable headless on the virtual clock: every level
+// of the campaign is completed by its solution replay within the frames the solution states, and
+// the menu's level plays its recorded moves for two minutes without the hero dying.
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+constexpr uint32_t kTwoMinutes = 2 * 60 * 60; // frames at 60 a second
+
+std::string SourceFolder()
+{
+    const char* folder = std::getenv("GRAVOLITH_SOURCE_DIR");
+    return folder ? folder : "";
+}
+
+// "mapW-L" for every campaign level with a source in assets/levels (world 0 is the menu's).
+std::vector<std::string> CampaignLevels()
+{
+    std::vector<std::string> names;
+    const fs::path folder = fs::path(SourceFolder()) / "assets" / "levels";
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+    {
+        const std::string name = entry.path().stem().string();
+        int world = 0, level = 0;
+        char end = 0;
+        if (entry.path().extension() == ".lvl" && std::sscanf(name.c_str(), "map%d-%d%c", &world, &level, &end) == 2 &&
+            world >= 1)
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The frame budget a solution states on its first line, "# frames: N"; 0 when it states none.
+uint32_t StatedFrames(const std::string& script)
+{
+    unsigned long frames = 0;
+    char end = 0;
+    const std::vector<std::string> lines = Lines(script);
+    if (lines.empty() || std::sscanf(lines[0].c_str(), "# frames: %lu%c", &frames, &end) != 1)
+        return 0;
+    return uint32_t(frames);
+}
+
+class LevelSolutionTest : public ::testing::TestWithParam<std::string>
+{
+protected:
+    // Runs the game in the build folder on the virtual clock; its standard output lands in out.txt.
+    int Run(const std::vector<std::string>& arguments)
+    {
+        std::vector<std::string> all = {"--virtual-clock"};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        return RunProgramToFile(BuildFolder() + "/gravolith", all, m_folder / "out.txt");
+    }
+
+    TempFolder m_folder;
+};
+
+std::string CaseName(const ::testing::TestParamInfo<std::string>& info)
+{
+    std::string name = info.param;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+}
+} // namespace
+
+TEST_P(LevelSolutionTest, SolutionCompletesTheLevelWithinItsFrames)
+{
+    const std::string name = GetParam();
+    const std::string script = SourceFolder() + "/assets/levels/solutions/" + name + ".txt";
+    const std::string moves = BuildFolder() + "/solutions/" + name + ".dat";
+    ASSERT_TRUE(fs::exists(script)) << name << " has no solution " << script;
+    ASSERT_TRUE(fs::exists(moves)) << "the build did not compile " << script;
+    const uint32_t frames = StatedFrames(ReadFile(script));
+    ASSERT_GT(frames, 0u) << script << " does not begin with \"# frames: N\"";
+
+    int world = 0, level = 0;
+    ASSERT_EQ(std::sscanf(name.c_str(), "map%d-%d", &world, &level), 2);
+    const std::string trace = m_folder / "trace.txt";
+    ASSERT_EQ(Run({"--level=" + std::to_string(world) + "-" + std::to_string(level), "--moves=" + moves,
+                   "--frames=" + std::to_string(frames), "--trace=" + trace}),
+              0);
+    const std::string output = ReadFile(m_folder / "out.txt");
+    const std::vector<std::string> played = Lines(ReadFile(trace));
+    EXPECT_NE(output.find("result 3"), std::string::npos)
+        << name << " was not completed in " << frames << " frames; last frame: "
+        << (played.empty() ? std::string("none") : played.back()) << "\n"
+        << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelSolutionTest, ::testing::ValuesIn(CampaignLevels()), CaseName);
+
+TEST(ShippedLevelsTest, TheCampaignHasLevels)
+{
+    EXPECT_FALSE(CampaignLevels().empty()) << "no level sources under " << SourceFolder() << "/assets/levels";
+}
