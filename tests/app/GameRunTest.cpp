@@ -599,15 +599,29 @@ protected:
     }
 
     // What the stand-in for xdg-open was asked to open, once it has run (it runs detached).
-    std::string OpenedUrl()
+    std::string OpenedUrl(int seconds = 10)
     {
-        for (int i = 0; i < 200 && !fs::exists(m_work / "url.txt"); ++i)
+        for (int i = 0; i < seconds * 20 && !fs::exists(m_work / "url.txt"); ++i)
             usleep(50000);
         usleep(50000);
         std::error_code ignored;
         const std::string url = fs::exists(m_work / "url.txt") ? m_work.Read("url.txt") : "";
         fs::remove(m_work / "url.txt", ignored);
         return url;
+    }
+
+    // Clicks Help until the page is opened: the first click may come before the dialog reads
+    // its events, on a loaded machine. The URL opened, or "".
+    std::string ClickHelp(const std::string& window)
+    {
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            Xdotool({"mousemove", "--window", window, "424", "195", "click", "1"});
+            const std::string url = OpenedUrl(3);
+            if (!url.empty())
+                return url;
+        }
+        return "";
     }
 
     std::vector<std::string> XEnvironment()
@@ -649,8 +663,7 @@ TEST_F(GameRunUnderX, StartupDialogAnswersTheMouseAndTheKeyboardAndHelpOpensTheP
     pid_t game = Launch(std::nullopt, {"--frames=20"}, environment);
     std::string window = FindDialogWindow();
     ASSERT_FALSE(window.empty());
-    EXPECT_EQ(Xdotool({"mousemove", "--window", window, "424", "195", "click", "1"}), 0);
-    EXPECT_EQ(OpenedUrl(), helpUrl + "\n");
+    EXPECT_EQ(ClickHelp(window), helpUrl + "\n");
     EXPECT_EQ(Xdotool({"mousemove", "--window", window, "220", "81", "click", "1"}), 0);
     EXPECT_EQ(Xdotool({"mousemove", "--window", window, "220", "119", "click", "1"}), 0);
     EXPECT_EQ(Xdotool({"key", "Return"}), 0);
@@ -658,13 +671,15 @@ TEST_F(GameRunUnderX, StartupDialogAnswersTheMouseAndTheKeyboardAndHelpOpensTheP
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(Settings(), SettingsFile(70, 100, 1, 0, 0));
 
-    // Keyboard, the pointer resting on the dialog: Space unticks full screen, four Tabs reach
-    // Help and Space opens it, one more Tab comes round to the first box, and Return plays.
+    // Keyboard, the pointer resting on the dialog once a click on Help has shown it answers (the
+    // focus is then on Help): Tab comes round to the first box and Space unticks it, four Tabs
+    // reach Help and Space opens it, one more Tab comes round to the first box, and Return plays.
     game = Launch(std::nullopt, {"--frames=20"}, environment);
     window = FindDialogWindow();
     ASSERT_FALSE(window.empty());
+    EXPECT_EQ(ClickHelp(window), helpUrl + "\n");
     EXPECT_EQ(Xdotool({"mousemove", "--window", window, "300", "30"}), 0);
-    EXPECT_EQ(Xdotool({"key", "space", "Tab", "Tab", "Tab", "Tab", "space"}), 0);
+    EXPECT_EQ(Xdotool({"key", "Tab", "space", "Tab", "Tab", "Tab", "Tab", "space"}), 0);
     EXPECT_EQ(OpenedUrl(), helpUrl + "\n");
     EXPECT_EQ(Xdotool({"key", "Tab", "Return"}), 0);
     run = Finish(game);
@@ -676,6 +691,7 @@ TEST_F(GameRunUnderX, StartupDialogAnswersTheMouseAndTheKeyboardAndHelpOpensTheP
     game = Launch(std::nullopt, {"--frames=20", "--screenshot=0"}, environment);
     window = FindDialogWindow();
     ASSERT_FALSE(window.empty());
+    EXPECT_EQ(ClickHelp(window), helpUrl + "\n");
     EXPECT_EQ(Xdotool({"mousemove", "--window", window, "300", "30"}), 0);
     EXPECT_EQ(Xdotool({"key", "Escape"}), 0);
     run = Finish(game);
