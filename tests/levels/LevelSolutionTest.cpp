@@ -125,3 +125,36 @@ TEST(ShippedLevelsTest, TheCampaignHasLevels)
 {
     EXPECT_FALSE(CampaignLevels().empty()) << "no level sources under " << SourceFolder() << "/assets/levels";
 }
+TEST(MenuLevelTest, RecordedMovesPlayTwoMinutesWithoutTheHeroDying)
+{
+    // The moves themselves last two minutes: their delays add up to at least that many frames.
+    const std::string records = ReadFile(BuildFolder() + "/gpk-staging/data/menumoves.dat");
+    ASSERT_FALSE(records.empty());
+    ASSERT_EQ(records.size() % 8, 0u);
+    uint64_t span = 0;
+    for (size_t at = 0; at < records.size(); at += 8)
+        for (int byte = 0; byte < 4; ++byte)
+            span += uint64_t(uint8_t(records[at + byte])) << (8 * byte);
+    EXPECT_GE(span, kTwoMinutes);
+
+    TempFolder folder;
+    const std::string trace = folder / "trace.txt";
+    ASSERT_EQ(RunProgramToFile(BuildFolder() + "/gravolith",
+                               {"--virtual-clock", "--level=0-0", "--menu",
+                                "--frames=" + std::to_string(kTwoMinutes), "--trace=" + trace},
+                               folder / "out.txt"),
+              0);
+    const std::vector<std::string> lines = Lines(ReadFile(trace));
+    ASSERT_EQ(lines.size(), kTwoMinutes + 1) << ReadFile(folder / "out.txt");
+    for (size_t i = 1; i < lines.size(); ++i)
+    {
+        std::istringstream in(lines[i]);
+        int frame, state, x, y, drawX, drawY, animation, tick, health, lives, wheelX, wheelY;
+        double velocity;
+        int falling, breaking, ending;
+        in >> frame >> state >> x >> y >> drawX >> drawY >> animation >> tick >> health >> lives >> wheelX >>
+            wheelY >> velocity >> falling >> breaking >> ending;
+        ASSERT_NE(state, 6) << "the hero dies in frame " << frame;
+        ASSERT_EQ(breaking, 0) << "the wheel breaks in frame " << frame;
+    }
+}
