@@ -335,9 +335,6 @@ TEST_F(GameRunTest, DISABLED_CampaignThroughTheShippedWorldOneWithItsSolutionsRe
     fs::create_directories(shipped / "data");
     for (const fs::directory_entry& entry : fs::directory_iterator(BuildFolder() + "/data"))
         fs::create_symlink(entry.path(), fs::path(shipped / "data") / entry.path().filename());
-    // The fixture menu level as loose files: the archive's own, when it has one, wins.
-    for (const char* name : {"map0-0.mapd", "map0-0.ini", "menumoves.dat"})
-        fs::copy_file(m_game / ("data/" + std::string(name)), shipped / ("data/" + std::string(name)));
     fs::copy_file(source / "assets/minigames/jungle.txt", fs::path(m_work / "solutions/jungle.txt"));
     for (int level = 1; level <= 8; ++level)
     {
@@ -526,9 +523,6 @@ TEST_F(GameRunTest, TheInstalledGameFindsItsDataBesideItself)
     TempFolder installed;
     ASSERT_EQ(RunProgramToFile("cmake", {"--install", BuildFolder(), "--prefix", installed.Path()}, m_work / "install.txt"),
               0);
-    // The fixture menu level as loose files: the archive's own, when it has one, wins.
-    for (const char* name : {"map0-0.mapd", "map0-0.ini", "menumoves.dat"})
-        fs::copy_file(m_game / ("data/" + std::string(name)), installed / ("data/" + std::string(name)));
     m_work.Write("script.txt", "500: press Escape\n505: release Escape\n");
     const std::string program = installed / "gravolith";
     ASSERT_EQ(RunProgram(program, {"--no-dialog", "--virtual-clock", "--script=" + m_work / "script.txt",
