@@ -29,6 +29,15 @@ size_t g_next = 0;
 uint32_t g_frame = 0;
 bool g_running = false;
 
+struct SetAside
+{
+    bool held = false;
+    std::vector<KInputScript::Step> steps;
+    size_t next = 0;
+    uint32_t frame = 0;
+};
+SetAside g_setAside;
+
 int MouseButton(const std::string& name)
 {
     if (strcasecmp(name.c_str(), "mouse-left") == 0)
@@ -262,7 +271,37 @@ void KInputScript::Stop()
     g_steps.clear();
     g_next = 0;
     g_running = false;
+    g_setAside = SetAside{};
     platform::SetScriptedInput(false);
+}
+
+bool KInputScript::Suspend()
+{
+    if (!g_running)
+        return false;
+    g_setAside.held = true;
+    g_setAside.steps = std::move(g_steps);
+    g_setAside.next = g_next;
+    g_setAside.frame = g_frame;
+    g_steps.clear();
+    g_next = 0;
+    g_running = false;
+    return true;
+}
+
+void KInputScript::Resume()
+{
+    if (!g_setAside.held)
+        return;
+    g_steps = std::move(g_setAside.steps);
+    g_next = g_setAside.next;
+    g_frame = g_setAside.frame;
+    g_setAside = SetAside{};
+    while (g_next < g_steps.size() && g_steps[g_next].frame < g_frame)
+        ++g_next;
+    g_running = true;
+    platform::SetScriptedInput(true);
+    ApplyDue();
 }
 
 bool KInputScript::IsRunning()
@@ -272,6 +311,8 @@ bool KInputScript::IsRunning()
 
 void KInputScript::AdvanceFrame()
 {
+    if (g_setAside.held)
+        ++g_setAside.frame;
     if (!g_running)
         return;
     ++g_frame;

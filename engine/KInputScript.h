@@ -45,8 +45,15 @@ public:
     // Switches input to the script and applies its frame-0 steps.
     static bool Start(const std::string& text, std::string& error);
     static bool StartFile(const char* path, std::string& error);
+    // Ends the script (and one set aside); input comes from the real devices again.
     static void Stop();
     static bool IsRunning();
+    // Sets the running script aside while another plays (a stage's solution); it keeps counting
+    // presents meanwhile. False when no script runs.
+    static bool Suspend();
+    // Goes back to the script set aside, at the frame it counted to: the steps that fell due
+    // meanwhile are dropped, and keys and mouse buttons start released.
+    static void Resume();
     // Moves to the next frame and applies its steps; the display calls it once per present.
     static void AdvanceFrame();
     static uint32_t GetFrame();

@@ -1,10 +1,15 @@
-// The game controller: its construction, the one instance of the process, and the services
-// every game module calls: data pictures, the 24 sound effects with their volume rule, the one
-// music stream with its fade, and the gamepad setting. The checks of module GGame live here.
+// The game controller: its construction and destruction, Run, the loading steps, and the
+// services every game module calls: data pictures, the 24 sound effects with their volume rule,
+// the one music stream with its fade, and the gamepad setting. The checks of module GGame live here.
 #include "game/GGame.h"
 
 #include "app/Diagnostics.h"
+#include "app/FramePacer.h"
 #include "app/Renderers.h"
+#include "engine/KFile.h"
+#include "game/GLevel.h"
+
+#include <algorithm>
 
 #include <cstdio>
 
@@ -27,22 +32,135 @@ GGame::GGame(KWindow* display, GameSettings* settings, int32_t refreshRate)
     // The controller's state is module-wide: a second one would share it.
     K_ASSERT(g_game == nullptr, __LINE__);
     g_game = this;
+    if (m_display)
+    {
+        m_root = std::make_unique<KWidget>(m_display);
+        m_display->SetEventHandler(KWidget::DispatchEvent);
+    }
+    // Both displays hold every present to the refresh themselves (the software one always, the
+    // OpenGL one through the swap interval or, where that is refused, its own wait), so the
+    // pacer only keeps the rate.
+    SetPacerRefreshRate(uint32_t(std::max(refreshRate, 0)));
+    SetPacerVerticalBlank(true);
+    ResetFramePacer();
 }
 
 GGame::~GGame()
 {
-    // The level and mini-games hold the status objects only while the controller lives.
+    FreeResources();
+    m_music.reset();
+    if (m_display)
+        m_display->SetEventHandler(nullptr);
+    m_root.reset();
+    KWidget::SetPressHandler(nullptr);
+    g_game = nullptr;
+}
+
+void GGame::FreeResources()
+{
+    // The level and the mini-games hold the status objects only while the controller lives.
+    m_level.reset();
     m_health.reset();
     m_heroStatus.reset();
     GHero::FreeHeroPictures();
-    m_wheelPicture.reset();
-    m_progressBarPicture.reset();
-    m_font.reset();
-    m_fontPicture.reset();
     for (std::unique_ptr<KSound>& sound : m_sounds)
         sound.reset();
-    m_music.reset();
-    g_game = nullptr;
+    m_victoryTitle.reset();
+    m_victoryBackground.reset();
+    m_gameOverTitle.reset();
+    m_gameOverBackground.reset();
+    m_storyBackground.reset();
+    m_sliderKnob.reset();
+    m_progressBarPicture.reset();
+    m_menuButton.reset();
+    m_menuLogo.reset();
+    m_wheelPicture.reset();
+    if (m_font)
+        m_font->SetFontPicture(nullptr);
+    m_font.reset();
+    m_fontPicture.reset();
+}
+
+void GGame::Run()
+{
+    RegisterArchive("data.gpk");
+    LoadFont();
+    ShowLoadingScreen();
+    if (m_display->IsQuit())
+        return;
+    switch (m_firstScreen)
+    {
+    case GFirstScreen::Story:
+        ShowIntroStory();
+        break;
+    case GFirstScreen::GameOver:
+        ShowGameOver();
+        break;
+    case GFirstScreen::Victory:
+        ShowVictory();
+        break;
+    case GFirstScreen::Menu:
+        break;
+    }
+    if (m_firstScreen != GFirstScreen::Menu && !m_display->IsQuit())
+        PlayMusic("title.ogg");
+    if (!m_display->IsQuit())
+        RunMainMenu();
+}
+
+void GGame::SetCampaignStart(int32_t world, int32_t level)
+{
+    m_startWorld = world;
+    m_startLevel = level;
+}
+
+void GGame::PlayClick()
+{
+    // Every button press clicks, once the sounds are there.
+    if (g_game && g_game->m_sounds[20])
+        g_game->PlaySound(20, true, 100);
+}
+
+void GGame::LoadStep(int32_t step)
+{
+    auto load = [this](const char* name, bool highQuality)
+    {
+        std::unique_ptr<KGraphic> picture = LoadDataPicture(name, highQuality);
+        picture->SetTextureFilter(true);
+        return picture;
+    };
+    switch (step)
+    {
+    case 0:
+        m_wheelPicture = load("wheel.tga", false);
+        m_menuLogo = load("menulogo.tga", true);
+        m_menuButton = load("menubuttonbg.tga", true);
+        m_progressBarPicture = load("progressbar.tga", true);
+        m_sliderKnob = load("slider.tga", true);
+        m_storyBackground = load("begin.jpg", true);
+        break;
+    case 1:
+        m_gameOverBackground = load("gameover.tga", true);
+        m_gameOverTitle = load("gameotxt.tga", true);
+        m_victoryBackground = load("wingamebg.tga", true);
+        m_victoryTitle = load("wingametxt.tga", true);
+        break;
+    case 2:
+        LoadSounds();
+        KWidget::SetPressHandler(PlayClick);
+        break;
+    case 3:
+        CreateHeroStatus();
+        GHero::LoadHeroPictures(0);
+        break;
+    case 4:
+        GHero::LoadHeroPictures(1);
+        K_ASSERT(m_heroStatus != nullptr, 1902);
+        CreateHealth();
+        break;
+    default:
+        ReportAssertion(__FILE__, 1911);
+    }
 }
 
 GGame* GGame::Get()

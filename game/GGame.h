@@ -1,12 +1,17 @@
-// The game controller, GGame: one per process. This header gives its shared services (data
+// The game controller, GGame: one per process. It runs the whole game (Run: loading screen,
+// menus, story, campaign, endings) and gives every game module its shared services (data
 // pictures, the sound table, the music, the gamepad setting) and the status objects it hands to
-// levels and mini-games; every game module may call them through GGame::Get().
+// levels and mini-games, through GGame::Get().
+//
+// GGame.cpp holds construction, Run, the loading steps and the services; the screens live in
+// GGameScreens.cpp (loading, story, game over, victory), GGameCampaign.cpp and GMainMenu.cpp.
 #pragma once
 
 #include "app/GameSettings.h"
 #include "engine/KBitmapFont.h"
 #include "engine/KGraphic.h"
 #include "engine/KSound.h"
+#include "engine/KWidget.h"
 #include "engine/KWindow.h"
 #include "game/GHealth.h"
 #include "game/GHero.h"
@@ -17,10 +22,34 @@
 
 constexpr int32_t kSoundCount = 24;
 
+class GLevel;
+
+// Told when the campaign begins and ends a level ("map1-1") or a mini-game ("jungle", "ptero",
+// "elevator"); the test harness switches its input there.
+using GStageHook = void (*)(const char* stage, bool begins, void* context);
+
+// How the campaign ended for the menu: back to it, or the window was closed.
+enum GVerdict : int32_t
+{
+    kVerdictMenu,
+    kVerdictQuit,
+};
+
+// A screen a test run shows straight after the loading screen, before the menu.
+enum class GFirstScreen
+{
+    Menu,
+    Story,
+    GameOver,
+    Victory,
+};
+
 class GGame
 {
 public:
     // Keeps the display and the settings (neither owned) and becomes the process's controller.
+    // With a display it also makes the root widget and hands the display the widgets' event
+    // dispatch; the frame pacer learns the refresh rate.
     GGame(KWindow* display, GameSettings* settings, int32_t refreshRate);
     ~GGame();
     GGame(const GGame&) = delete;
@@ -28,6 +57,9 @@ public:
 
     // The controller of this process; null before it is made and after it is destroyed.
     static GGame* Get();
+
+    // The whole game; returns when the player chose "Exit" or the window was closed.
+    void Run();
 
     // "data\" + name; a picture that cannot be loaded ends the program with "not found".
     std::unique_ptr<KGraphic> LoadDataPicture(const char* fileName, bool highQuality);
@@ -44,11 +76,20 @@ public:
     // The music plays at percent of the music setting.
     void SetMusicFade(int32_t percent);
     int32_t GetMusicFade() const { return m_musicFade; }
+    bool IsMusicPlaying() const { return m_music != nullptr; }
+
+    // One text label per line of text (split at line feeds) under parent, from (x, y) down,
+    // each line height plus gap below the last; y ends below the last line. Centred lines are
+    // centred in a band of 1200 pixels from x, whatever the width.
+    void AddTextLines(int32_t x, int32_t& y, int32_t width, int32_t gap, KWidget* parent, KBitmapFont* font,
+                      int32_t lineHeight, const char* text, bool centred);
 
     KWindow* GetDisplay() const { return m_display; }
     GameSettings* GetSettings() const { return m_settings; }
     GHero* GetHeroStatus() const { return m_heroStatus.get(); }
     GHealth* GetHealth() const { return m_health.get(); }
+    GLevel* GetLevel() const { return m_level.get(); }
+    KWidget* GetRootWidget() const { return m_root.get(); }
     // The status record (lives and health 0) and the health indicator, made once by the loading
     // steps, or by a harness that plays a level without them.
     void CreateHeroStatus();
@@ -62,17 +103,59 @@ public:
     void LoadFont();
     KBitmapFont* GetFont() const { return m_font.get(); }
 
+    // Test entry points: where "Play" starts the campaign, and a screen shown before the menu.
+    void SetCampaignStart(int32_t world, int32_t level);
+    void SetFirstScreen(GFirstScreen screen) { m_firstScreen = screen; }
+    void SetStageHook(GStageHook hook, void* context)
+    {
+        m_stageHook = hook;
+        m_stageContext = context;
+    }
+
 private:
+    // GGame.cpp
+    void LoadStep(int32_t step);
+    void FreeResources();
+    static void PlayClick();
+    // GGameScreens.cpp
+    void ShowLoadingScreen();
+    void ShowIntroStory();
+    void ShowGameOver();
+    void ShowVictory();
+    // GGameCampaign.cpp
+    GVerdict PlayCampaign();
+    int32_t EnterLevel(int32_t world, int32_t level);
+    void NotifyStage(const char* stage, bool begins);
+    // GMainMenu.cpp
+    void RunMainMenu();
+
     KWindow* m_display;
     GameSettings* m_settings;
     int32_t m_refreshRate;
+    std::unique_ptr<KWidget> m_root;
     std::array<std::unique_ptr<KSound>, kSoundCount> m_sounds;
     std::unique_ptr<KSound> m_music;
     int32_t m_musicFade = 100;
+    std::unique_ptr<GLevel> m_level;
     std::unique_ptr<GHero> m_heroStatus;
     std::unique_ptr<GHealth> m_health;
-    std::unique_ptr<KGraphic> m_wheelPicture;
-    std::unique_ptr<KGraphic> m_progressBarPicture;
     std::unique_ptr<KGraphic> m_fontPicture;
     std::unique_ptr<KBitmapFont> m_font;
+    // the shared pictures of the loading steps
+    std::unique_ptr<KGraphic> m_wheelPicture;
+    std::unique_ptr<KGraphic> m_menuLogo;
+    std::unique_ptr<KGraphic> m_menuButton;
+    std::unique_ptr<KGraphic> m_progressBarPicture;
+    std::unique_ptr<KGraphic> m_sliderKnob;
+    std::unique_ptr<KGraphic> m_storyBackground;
+    std::unique_ptr<KGraphic> m_gameOverBackground;
+    std::unique_ptr<KGraphic> m_gameOverTitle;
+    std::unique_ptr<KGraphic> m_victoryBackground;
+    std::unique_ptr<KGraphic> m_victoryTitle;
+
+    int32_t m_startWorld = 1;
+    int32_t m_startLevel = 1;
+    GFirstScreen m_firstScreen = GFirstScreen::Menu;
+    GStageHook m_stageHook = nullptr;
+    void* m_stageContext = nullptr;
 };

@@ -34,7 +34,7 @@ std::unique_ptr<PlatformWindow> PlatformWindow::Create(const WindowOptions& opti
 
     // Made hidden; Show() puts it on screen once the caller is ready.
     Uint32 flags = SDL_WINDOW_HIDDEN;
-    if (!options.hidden)
+    if (!options.hidden && options.resizable)
         flags |= SDL_WINDOW_RESIZABLE;
     if (options.fullScreen && !options.hidden)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -42,6 +42,11 @@ std::unique_ptr<PlatformWindow> PlatformWindow::Create(const WindowOptions& opti
     const int y = options.hidden ? options.y : int(SDL_WINDOWPOS_CENTERED);
     if (options.openGL)
     {
+        // The GL library, once loaded, stays for the rest of the run: a window made after the
+        // renderer probe would load the driver again, and the leak check could no longer name
+        // the allocations a driver that was unloaded left behind.
+        static const bool kKeptLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+        (void)kKeptLoaded;
         flags |= SDL_WINDOW_OPENGL;
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);

@@ -64,6 +64,8 @@ struct WindowOptions
     bool fullScreen = false;
     // Never shown (the OpenGL probe); then x and y place it, otherwise it is centred.
     bool hidden = false;
+    // The player may resize a shown window (the frame is scaled); a dialog keeps its size.
+    bool resizable = true;
     int x = 0;
     int y = 0;
     bool openGL = false;

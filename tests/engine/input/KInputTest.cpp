@@ -75,6 +75,25 @@ TEST_F(ScriptedInput, StepsApplyAtTheirFrame)
     EXPECT_EQ(KInputScript::GetLastFrame(), 9u);
 }
 
+TEST_F(ScriptedInput, ASuspendedScriptCountsOnAndDropsTheStepsItMissed)
+{
+    Run("0: press Up\n2: press Left\n4: press Down\n");
+    KInput::OnPresent();
+    ASSERT_TRUE(KInputScript::Suspend());
+    Run("0: press Right\n");
+    KInput::OnPresent();
+    KInput::OnPresent();
+    EXPECT_TRUE(KInput::IsKeyDown(kKeyRight));
+    KInputScript::Resume();
+    // At frame 3: Up was released with the hand-over, Left fell due meanwhile, Down is still ahead.
+    EXPECT_EQ(KInputScript::GetFrame(), 3u);
+    EXPECT_FALSE(KInput::IsKeyDown(kKeyRight));
+    EXPECT_FALSE(KInput::IsKeyDown(kKeyUp));
+    EXPECT_FALSE(KInput::IsKeyDown(kKeyLeft));
+    KInput::OnPresent();
+    EXPECT_TRUE(KInput::IsKeyDown(kKeyDown));
+}
+
 TEST_F(ScriptedInput, JoystickThresholdsAndCapture)
 {
     // Queries answer false until the joystick is captured.

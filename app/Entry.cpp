@@ -1,0 +1,258 @@
+// The game's entry after the command line: settings, dialog, renderer choice, display, gamepad,
+// the controller's run and the settings written back; and the harness's present hook that
+// takes screenshots, writes the trace and stops a run after a number of frames.
+#include "app/Entry.h"
+
+#include "app/Clock.h"
+#include "app/GameSettings.h"
+#include "app/LevelHarness.h"
+#include "app/Messages.h"
+#include "app/Renderers.h"
+#include "app/StartupDialog.h"
+#include "engine/KFile.h"
+#include "engine/KInput.h"
+#include "engine/KInputScript.h"
+#include "engine/KPresentHook.h"
+#include "engine/platform/PlatformInput.h"
+#include "engine/platform/PlatformProcess.h"
+#include "engine/platform/PlatformWindow.h"
+#include "game/GLevel.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+const char* const kGameTraceHeader =
+    "frame level state x y drawx drawy animation tick health lives wheelx wheely "
+    "velocity falling breaking ending";
+
+namespace
+{
+// What the present hook needs; frames count the game display's presents from 0.
+struct HarnessState
+{
+    std::vector<uint32_t> screenshotFrames;
+    std::string screenshotFolder;
+    std::FILE* trace = nullptr;
+    uint32_t stopAfter = 0;
+    uint32_t frame = 0;
+    bool closeRequested = false;
+    std::unique_ptr<KGraphic> grabber;
+};
+
+void OnPresent(void* context)
+{
+    auto* state = static_cast<HarnessState*>(context);
+    const uint32_t frame = state->frame++;
+    if (std::binary_search(state->screenshotFrames.begin(), state->screenshotFrames.end(), frame))
+    {
+        char name[1024];
+        std::snprintf(name, sizeof(name), "%s/frame-%05u.png", state->screenshotFolder.c_str(), frame);
+        if (!state->grabber || !state->grabber->SaveScreenshot(name, kShotPng, 0, 0))
+            std::fprintf(stderr, "gravolith: could not write %s\n", name);
+    }
+    GGame* game = GGame::Get();
+    GLevel* level = game ? game->GetLevel() : nullptr;
+    // Only a level being played is traced: not the menu's level, not an unloaded one.
+    if (state->trace && level && level->GetWorld() >= 1 && level->GetLayerCount() > 0 &&
+        game->GetHeroStatus())
+    {
+        const GHeroMotion& h = level->GetHeroMotion();
+        const GWheel& w = level->GetWheel();
+        const GHero& status = *game->GetHeroStatus();
+        std::fprintf(state->trace, "%u %d-%d %d %d %d %d %d %d %d %d %d %d %d %.3f %d %d %d\n", frame,
+                     level->GetWorld(), level->GetLevel(), h.state, h.x, h.y, h.drawX, h.drawY, h.animation,
+                     h.tick, status.m_health, status.m_lives, w.x, w.y, double(w.velocity), int(w.falling),
+                     int(w.breaking), level->GetEnding());
+    }
+    // As if the player closed the window: the game then ends the way it always does.
+    if (state->stopAfter != 0 && frame + 1 >= state->stopAfter && !state->closeRequested)
+    {
+        state->closeRequested = true;
+        platform::ScriptClose();
+    }
+}
+
+struct SolutionState
+{
+    std::string folder;
+    uint32_t clockStep = 0;
+    uint32_t savedClock = 0;
+};
+
+std::string ReadWholeFile(const std::string& path, bool& found)
+{
+    std::ifstream in(path, std::ios::binary);
+    found = bool(in);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void OnStage(const char* stage, bool begins, void* context)
+{
+    auto* state = static_cast<SolutionState*>(context);
+    const bool virtualClock = GetClockSource() == ClockSource::Virtual;
+    if (!begins)
+    {
+        // Time goes on from where the campaign was, so its screens never see the clock run back.
+        if (virtualClock)
+            WaitMilliseconds(int32_t(state->savedClock), false);
+        // The run's own script drives the screens between stages again.
+        KInputScript::Resume();
+        return;
+    }
+    // The run's script waits while the stage plays; a second call in a row keeps the one set
+    // aside.
+    KInputScript::Suspend();
+    if (virtualClock)
+    {
+        state->savedClock = GetMilliseconds();
+        SetClockSource(ClockSource::Virtual, state->clockStep);
+    }
+    std::srand(1);
+    const std::string base = state->folder + "/" + stage;
+    bool found = false;
+    std::string script = ReadWholeFile(base + ".txt", found);
+    std::string error;
+    if (!found)
+    {
+        const std::string moves = ReadWholeFile(base + ".dat", found);
+        if (found && !RecordedMovesToScript(std::vector<uint8_t>(moves.begin(), moves.end()), script, error))
+        {
+            std::fprintf(stderr, "gravolith: %s.dat: %s\n", base.c_str(), error.c_str());
+            found = false;
+        }
+    }
+    // Without a solution the stage gets no input at all.
+    if (found && !KInputScript::Start(script, error))
+    {
+        std::fprintf(stderr, "gravolith: solution of %s: %s\n", stage, error.c_str());
+        found = false;
+    }
+    if (!found)
+        KInputScript::Start("", error);
+}
+
+// OpenGL only when asked for and accelerated; otherwise the software back end.
+std::unique_ptr<KWindow> ChooseDisplay(GameSettings& settings, const EntryOptions& options)
+{
+    if (options.forceOpenGL)
+        return CreateDisplay(*options.forceOpenGL);
+    if (settings.opengl)
+    {
+        std::unique_ptr<KWindow> display = CreateDisplay(true);
+        if (display && display->IsHardwareAccelerated())
+            return display;
+        // The fall-back is silent, and the setting is saved off.
+        settings.opengl = false;
+    }
+    return CreateDisplay(false);
+}
+
+bool StartScript(const EntryOptions& options)
+{
+    if (options.inputScript.empty())
+        return true;
+    std::string error;
+    if (KInputScript::StartFile(options.inputScript.c_str(), error))
+        return true;
+    std::fprintf(stderr, "gravolith: %s: %s\n", options.inputScript.c_str(), error.c_str());
+    return false;
+}
+} // namespace
+
+int RunGame(const EntryOptions& options)
+{
+    InitClock();
+    if (options.virtualClock)
+        SetClockSource(ClockSource::Virtual, options.clockStep);
+    GameSettings settings;
+    LoadGameSettings(settings);
+    if (options.fullscreen)
+        settings.fullscreen = *options.fullscreen;
+    if (options.gamepad)
+        settings.gamepad = *options.gamepad;
+    if (!StartScript(options))
+        return 2;
+
+    if (options.showDialog)
+    {
+        // The dialog shows the game's own picture and letters.
+        RegisterArchive("data.gpk");
+        const StartupAnswer answer = ShowStartupDialog(settings.fullscreen, settings.gamepad);
+        UnregisterAllArchives();
+        if (answer == StartupAnswer::Quit)
+        {
+            KInputScript::Stop();
+            SaveGameSettings(settings);
+            return 0;
+        }
+    }
+
+    std::unique_ptr<KWindow> display = ChooseDisplay(settings, options);
+    if (!display || !display->CreateGameWindow(800, 600, -1, !settings.fullscreen, "Gravolith"))
+    {
+        ShowMessage(GetMessageText(kMsgErrorCaption),
+                    "Display could not be created.\nPlease close other "
+                    "applications and try again.\nGravolith may not support "
+                    "your computer.");
+        // Reported as the failure it is; the settings are not written.
+        return 1;
+    }
+    display->SetMaxFrameRate(0);
+    KInput::HidePointer();
+    platform::RaisePriority();
+    const uint32_t refreshRate = platform::PlatformWindow::GetEffectiveRefreshRate();
+    if (settings.gamepad)
+        settings.gamepad = KInput::CaptureJoystick(0);
+
+    HarnessState harness;
+    harness.screenshotFrames = options.screenshotFrames;
+    std::sort(harness.screenshotFrames.begin(), harness.screenshotFrames.end());
+    harness.screenshotFolder = options.screenshotFolder;
+    harness.stopAfter = options.stopAfter;
+    if (options.tracePath == "-")
+        harness.trace = stdout;
+    else if (!options.tracePath.empty() && !(harness.trace = std::fopen(options.tracePath.c_str(), "w")))
+    {
+        std::fprintf(stderr, "gravolith: cannot write %s\n", options.tracePath.c_str());
+        return 2;
+    }
+    if (harness.trace)
+    {
+        // Line by line, so a run that ends on a fatal error keeps its last frames.
+        std::setvbuf(harness.trace, nullptr, _IOLBF, 0);
+        std::fprintf(harness.trace, "%s\n", kGameTraceHeader);
+    }
+    const bool hooked = !harness.screenshotFrames.empty() || harness.trace || harness.stopAfter != 0;
+    if (hooked)
+    {
+        harness.grabber = CreatePicture();
+        SetPresentHook(OnPresent, &harness);
+    }
+
+    {
+        GGame game(display.get(), &settings, int32_t(refreshRate));
+        game.SetCampaignStart(options.startWorld, options.startLevel);
+        game.SetFirstScreen(options.firstScreen);
+        SolutionState solutions{options.solutionsFolder, options.clockStep};
+        if (!options.solutionsFolder.empty())
+            game.SetStageHook(OnStage, &solutions);
+        game.Run();
+        KInput::ReleaseJoystick(0);
+    }
+    if (hooked)
+        SetPresentHook(nullptr, nullptr);
+    harness.grabber.reset();
+    display.reset();
+    KInputScript::Stop();
+    UnregisterAllArchives();
+    if (harness.trace && harness.trace != stdout)
+        std::fclose(harness.trace);
+    SaveGameSettings(settings);
+    return 0;
+}

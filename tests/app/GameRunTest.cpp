@@ -1,0 +1,696 @@
+// The whole game as a program, headless on the software back end: the loading screen into the
+// menu, leaving with Escape, the options page by keyboard and by mouse, Play through the story
+// into level 1-1, giving up into the game over and back, the campaign through world 1 and the
+// Jungle Hunt, closing the window on every screen, the start-up dialog, and the settings file.
+//
+// Each test plays in a folder of its own: the generated pictures as loose files (so the shipped
+// levels never mix in), sounds and music, and small fixture levels compiled here: a menu level
+// and eight levels that holding Right completes.
+#include "engine/KImage.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// A 12 x 10 shaft: floor at the bottom, the hero and the wheel on it in the objects row.
+std::string FixtureLevel(const std::string& objects)
+{
+    std::string source = "[background]\nimage=bg1tiled.jpg\n[options]\ntilebackground=1\n@legend\n. = empty\n"
+                         "# = 2\nH = 64\nW = 74\n";
+    const std::string empty = "............\n";
+    for (int layer = 0; layer < 6; ++layer)
+    {
+        source += "@layer " + std::to_string(layer) + " 12x10" + (layer == 0 ? " tiles1foredit.tga" : "") + "\n";
+        for (int row = 0; row < 10; ++row)
+        {
+            if (layer == 1 && row == 9)
+                source += "############\n";
+            else if (layer == 5 && row == 8)
+                source += objects + "\n";
+            else
+                source += empty;
+        }
+    }
+    return source;
+}
+
+struct RunResult
+{
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class GameRunTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const std::string build = BuildFolder();
+        const fs::path data = fs::path(m_game.Path()) / "data";
+        fs::create_directories(data);
+        for (const fs::directory_entry& entry : fs::directory_iterator(build + "/gpk-staging/data"))
+        {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("map", 0) == 0 || name == "menumoves.dat")
+                continue;
+            fs::create_symlink(entry.path(), data / name);
+        }
+        for (const fs::directory_entry& entry : fs::directory_iterator(build + "/data"))
+            fs::create_symlink(entry.path(), data / entry.path().filename());
+
+        m_sources.Write("map0-0.lvl", FixtureLevel(".H........W."));
+        for (int level = 1; level <= 8; ++level)
+            m_sources.Write("map1-" + std::to_string(level) + ".lvl", FixtureLevel("........H.W."));
+        for (const fs::directory_entry& entry : fs::directory_iterator(m_sources.Path()))
+            ASSERT_EQ(RunProgram(build + "/tools/levelc/levelc", {"compile", entry.path().string(), data.string()}),
+                      0);
+        m_sources.Write("menumoves.txt", "10: press Right\n400: release Right\n");
+        ASSERT_EQ(RunProgram(build + "/tools/menumoves/menumoves",
+                             {"compile", m_sources / "menumoves.txt", (data / "menumoves.dat").string()}),
+                  0);
+        fs::create_directories(m_work.Path() + "/solutions");
+        for (int level = 1; level <= 8; ++level)
+            m_work.Write("solutions/map1-" + std::to_string(level) + ".txt", "0: press Right\n");
+    }
+
+    // The game in the test's folder, on the virtual clock, with the input script given (frames
+    // from the program's first present; none: the devices, or X events) and stopped after a frame
+    // limit; environment entries are NAME=VALUE.
+    pid_t Launch(const std::optional<std::string>& script, std::vector<std::string> arguments,
+                 const std::vector<std::string>& environment = {})
+    {
+        std::vector<std::string> all = {BuildFolder() + "/gravolith", "--folder=" + m_game.Path(),
+                                        "--virtual-clock", "--screenshot-dir=" + m_work.Path(), "--frames=6000"};
+        if (script)
+        {
+            m_work.Write("script.txt", *script);
+            all.push_back("--script=" + m_work / "script.txt");
+        }
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        const std::string out = m_work / "out.txt";
+        const std::string err = m_work / "err.txt";
+        std::vector<char*> argv;
+        for (std::string& a : all)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const pid_t child = fork();
+        if (child == 0)
+        {
+            for (const std::string& entry : environment)
+                putenv(const_cast<char*>(entry.c_str()));
+            const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (o < 0 || e < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0)
+                _exit(127);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        return child;
+    }
+
+    // Waits for the program; one that hangs is killed and reported as such.
+    RunResult Finish(pid_t child)
+    {
+        RunResult result;
+        int status = 0;
+        for (int waited = 0; waitpid(child, &status, WNOHANG) == 0; ++waited)
+        {
+            if (waited == 10800) // 9 minutes: the slowest runs, under the sanitizers, need some
+            {
+                kill(child, SIGKILL);
+                waitpid(child, &status, 0);
+                break;
+            }
+            usleep(50000);
+        }
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        result.out = m_work.Read("out.txt");
+        result.err = m_work.Read("err.txt");
+        return result;
+    }
+
+    RunResult Play(const std::string& script, std::vector<std::string> arguments = {})
+    {
+        return Finish(Launch(script, std::move(arguments)));
+    }
+
+    // Mean difference per colour channel (0 to 255) between two pictures of the same size, over
+    // the rows from top down.
+    static double MeanDifference(const std::string& first, const std::string& second, int top = 0)
+    {
+        KImage a;
+        KImage b;
+        if (!a.LoadFile(first.c_str()) || !b.LoadFile(second.c_str()) || a.GetWidth() != b.GetWidth() ||
+            a.GetHeight() != b.GetHeight() || top >= a.GetHeight())
+            return 1e9;
+        double sum = 0;
+        for (int y = top; y < a.GetHeight(); ++y)
+            for (int x = 0; x < a.GetWidth() * 4; ++x)
+                if (x % 4 != 3)
+                    sum += std::abs(int(a.GetRow(y)[x]) - int(b.GetRow(y)[x]));
+        return sum / (double(a.GetHeight() - top) * a.GetWidth() * 3);
+    }
+    std::string DataPicture(const std::string& name) const { return m_game / ("data/" + name); }
+
+    std::string Settings() const { return m_game.Read("local/options.ini"); }
+    std::string Shot(int frame) const
+    {
+        char name[32];
+        std::snprintf(name, sizeof(name), "frame-%05d.png", frame);
+        return m_work / name;
+    }
+    bool HasShot(int frame) const { return fs::exists(Shot(frame)); }
+    std::vector<std::string> TraceLines() const
+    {
+        std::vector<std::string> lines;
+        std::istringstream in(m_work.Read("trace.txt"));
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
+    static std::string SettingsFile(int music, int sound, int fullscreen, int opengl, int gamepad)
+    {
+        return "[options]\r\nmusicvol=" + std::to_string(music) + "\r\nsoundvol=" + std::to_string(sound) +
+               "\r\nfullscreen=" + std::to_string(fullscreen) + "\r\nopengl=" + std::to_string(opengl) +
+               "\r\ngamepad=" + std::to_string(gamepad) + "\r\n";
+    }
+
+    TempFolder m_game;    // the program's folder
+    TempFolder m_sources; // fixture level sources
+    TempFolder m_work;    // scripts, screenshots, output
+};
+
+// The loading screen runs about 380 frames, the menu fades in and its logo lands about 75 frames
+// later; from frame 470 the menu takes clicks.
+constexpr const char* kPressPlay = "470: tap Down\n480: press Return\n485: release Return\n";
+
+TEST_F(GameRunTest, LoadingScreenEndsInTheMenuAndEscapeOnTheMenuEndsTheProgram)
+{
+    RunResult run =
+        Play("500: press Escape\n505: release Escape\n", {"--no-dialog", "--screenshot=100,300,470,1000"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    // The loading screen's night over its background, then the menu over its level.
+    EXPECT_LT(MeanDifference(Shot(100), DataPicture("loadingbg.jpg")), 12.0);
+    EXPECT_LT(MeanDifference(Shot(300), DataPicture("loadingbg.jpg")), 12.0);
+    EXPECT_GT(MeanDifference(Shot(470), DataPicture("loadingbg.jpg")), 30.0);
+    EXPECT_FALSE(HasShot(1000)); // ended by Escape, long before the frame limit
+    EXPECT_EQ(Settings(), SettingsFile(70, 100, 0, 0, 0));
+
+    // Without a focus, Up goes to "Exit", and Return presses it.
+    run = Play("470: tap Up\n480: tap Return\n", {"--no-dialog", "--screenshot=1000"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(HasShot(1000));
+}
+
+TEST_F(GameRunTest, OptionsPageSetsTheVolumesByKeyboardAndByMouseDrag)
+{
+    // Keyboard: Down, Down, Return opens the options page; Left held 20 frames takes the music
+    // from 70 to 50; Escape goes back. Mouse: a click on Options, the effects knob dragged from
+    // the right end to x 628, a click on Done, then Escape leaves.
+    const std::string script = "470: tap Down\n480: tap Down\n490: press Return\n495: release Return\n"
+                               "540: press Left\n560: release Left\n580: press Escape\n585: release Escape\n"
+                               "630: mouse 650 300\n632: press mouse-left\n634: release mouse-left\n"
+                               "680: mouse 720 342\n682: press mouse-left\n684: mouse 680 342\n"
+                               "686: mouse 628 342\n688: release mouse-left\n"
+                               "700: mouse 650 460\n702: press mouse-left\n704: release mouse-left\n"
+                               "750: press Escape\n755: release Escape\n";
+    RunResult run = Play(script, {"--no-dialog", "--screenshot=550,690"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(HasShot(550));
+    // The knob is 30 pixels wide and travels 154 from x 551: (628 - 522 - 15 - 29) / 154 of
+    // the way is 40 percent.
+    EXPECT_EQ(Settings(), SettingsFile(50, 40, 0, 0, 0));
+
+    // The next start shows the music at 50, its knob at x 628 to 658; dragged from its middle
+    // to x 600 the music falls to (600 - 566) / 154, 22 percent.
+    run = Play("470: mouse 650 300\n472: press mouse-left\n474: release mouse-left\n"
+               "520: mouse 643 187\n522: press mouse-left\n524: mouse 620 187\n"
+               "526: mouse 600 187\n528: release mouse-left\n"
+               "560: press Escape\n565: release Escape\n620: press Escape\n625: release Escape\n",
+               {"--no-dialog"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Settings(), SettingsFile(22, 40, 0, 0, 0));
+
+    // Right held on the focused music knob raises the music a step a frame, up to 100.
+    run = Play("470: tap Down\n480: tap Down\n490: tap Return\n540: hold Right 90\n"
+               "640: tap Escape\n700: tap Escape\n",
+               {"--no-dialog"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Settings(), SettingsFile(100, 40, 0, 0, 0));
+}
+
+TEST_F(GameRunTest, PlayLeadsThroughTheStorySkippedByAKeyIntoLevelOne)
+{
+    const RunResult run = Play(std::string(kPressPlay) + "580: tap Space\n",
+                               {"--no-dialog", "--trace=" + m_work / "trace.txt", "--frames=700",
+                                "--screenshot=560,650"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> trace = TraceLines();
+    ASSERT_GT(trace.size(), 1u);
+    std::istringstream first(trace[1]);
+    int frame = 0;
+    std::string level;
+    first >> frame >> level;
+    EXPECT_EQ(level, "1-1");
+    // The story would hold for 8 seconds (480 frames) had the key not cut it short.
+    EXPECT_LT(frame, 640);
+}
+
+TEST_F(GameRunTest, GivingUpThreeTimesShowsTheGameOverAndReturnsToTheMenu)
+{
+    // The level's own script gives up three times; the game over follows, then the menu, where
+    // Escape ends the program.
+    m_work.Write("solutions/map1-1.txt", "20: press Escape\n22: release Escape\n"
+                                         "220: press Escape\n222: release Escape\n"
+                                         "420: press Escape\n422: release Escape\n");
+    const RunResult run = Play(std::string(kPressPlay) + "580: tap Space\n2400: press Escape\n2405: release Escape\n",
+                               {"--no-dialog", "--solutions=" + m_work / "solutions",
+                                "--trace=" + m_work / "trace.txt", "--screenshot=1500,2300,3000"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> trace = TraceLines();
+    ASSERT_GT(trace.size(), 1u);
+    // frame level state x y drawx drawy animation tick health lives ... ending
+    std::istringstream last(trace.back());
+    std::vector<std::string> columns;
+    for (std::string column; last >> column;)
+        columns.push_back(column);
+    ASSERT_EQ(columns.size(), 17u);
+    EXPECT_EQ(columns[10], "1"); // the last life
+    EXPECT_EQ(columns[16], "3"); // lost: game over
+    // The game-over picture, then the menu's level over it no more; the program ends long before
+    // its frame limit.
+    EXPECT_LT(MeanDifference(m_work / "frame-01500.png", DataPicture("gameover.tga"), 460), 8.0);
+    EXPECT_GT(MeanDifference(m_work / "frame-02300.png", DataPicture("gameover.tga"), 460), 15.0);
+    EXPECT_FALSE(HasShot(3000));
+}
+
+TEST_F(GameRunTest, CampaignThroughWorldOneAndTheJungleHuntReachesWorldTwo)
+{
+    fs::copy_file(fs::path(std::getenv("GRAVOLITH_SOURCE_DIR")) / "assets/minigames/jungle.txt",
+                  fs::path(m_work.Path()) / "solutions/jungle.txt");
+    const RunResult run = Play(std::string(kPressPlay) + "580: tap Space\n",
+                               {"--no-dialog", "--solutions=" + m_work / "solutions",
+                                "--trace=" + m_work / "trace.txt", "--frames=20000"});
+    // World 2 is not shipped yet: its first level is reported missing.
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("map2-1.ini not found.\nPlease re-install Gravolith and try again."), std::string::npos)
+        << run.err;
+    std::string levels;
+    for (const std::string& line : TraceLines())
+    {
+        std::istringstream in(line);
+        std::string frame, level;
+        in >> frame >> level;
+        if (levels.size() < 3 || levels.compare(levels.size() - 3, 3, level) != 0)
+            levels += (levels.empty() ? "" : " ") + level;
+    }
+    EXPECT_EQ(levels, "level 1-1 1-2 1-3 1-4 1-5 1-6 1-7 1-8");
+}
+
+// Off until the solutions hold with the health the campaign brings: 1-8 begins at 192 after
+// the falls of 1-5 and 1-6, and its solution, made at full health, no longer completes it.
+TEST_F(GameRunTest, DISABLED_CampaignThroughTheShippedWorldOneWithItsSolutionsReachesWorldTwo)
+{
+    const fs::path source = std::getenv("GRAVOLITH_SOURCE_DIR");
+    // The game as built: its archive, its sounds and music; the solutions from the tree.
+    TempFolder shipped;
+    fs::create_symlink(BuildFolder() + "/data.gpk", shipped / "data.gpk");
+    fs::create_directories(shipped / "data");
+    for (const fs::directory_entry& entry : fs::directory_iterator(BuildFolder() + "/data"))
+        fs::create_symlink(entry.path(), fs::path(shipped / "data") / entry.path().filename());
+    fs::copy_file(source / "assets/minigames/jungle.txt", fs::path(m_work / "solutions/jungle.txt"));
+    for (int level = 1; level <= 8; ++level)
+    {
+        const std::string name = "map1-" + std::to_string(level) + ".txt";
+        fs::copy_file(source / "assets/levels/solutions" / name, fs::path(m_work / "solutions") / name,
+                      fs::copy_options::overwrite_existing);
+    }
+    const RunResult run = Play(std::string(kPressPlay) + "580: tap Space\n",
+                               {"--folder=" + shipped.Path(), "--no-dialog", "--solutions=" + m_work / "solutions",
+                                "--trace=" + m_work / "trace.txt", "--frames=60000"});
+    std::string levels;
+    for (const std::string& line : TraceLines())
+    {
+        std::istringstream in(line);
+        std::string frame, level;
+        in >> frame >> level;
+        if (levels.size() < 3 || levels.compare(levels.size() - 3, 3, level) != 0)
+            levels += (levels.empty() ? "" : " ") + level;
+    }
+    // World 2's first level is played when it is shipped, and reported missing until then.
+    if (run.status == 1)
+    {
+        EXPECT_NE(run.err.find("map2-1.ini not found.\nPlease re-install Gravolith and try again."),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(levels, "level 1-1 1-2 1-3 1-4 1-5 1-6 1-7 1-8");
+    }
+    else
+        EXPECT_EQ(levels.rfind("level 1-1 1-2 1-3 1-4 1-5 1-6 1-7 1-8 2-1", 0), 0u) << levels << "\n" << run.err;
+}
+
+TEST_F(GameRunTest, TheElevatorPuzzleAndTheLastLevelEndInTheVictoryAndBackInTheMenu)
+{
+    // Started at the last level: the puzzle comes first, then the level, then the victory.
+    m_sources.Write("map3-8.lvl", FixtureLevel("........H.W."));
+    ASSERT_EQ(RunProgram(BuildFolder() + "/tools/levelc/levelc",
+                         {"compile", m_sources / "map3-8.lvl", m_game / "data"}),
+              0);
+    m_work.Write("solutions/map3-8.txt", "0: press Right\n");
+    fs::copy_file(fs::path(std::getenv("GRAVOLITH_SOURCE_DIR")) / "assets/minigames/elevator.txt",
+                  fs::path(m_work.Path()) / "solutions/elevator.txt");
+    // Between the stages the script clicks where "Done" is, and presses Escape, every 100
+    // frames: the victory ignores Escape and leaves by "Done", and the menu then ends the program
+    // by Escape. Steps that fall inside the puzzle or the level are dropped.
+    std::string script = std::string(kPressPlay) + "580: tap Space\n";
+    std::string shots = "--screenshot=";
+    for (int frame = 700; frame < 6000; frame += 100)
+    {
+        script += std::to_string(frame) + ": mouse 400 550, click mouse-left\n";
+        script += std::to_string(frame + 50) + ": tap Escape\n";
+        shots += std::to_string(frame - 10) + (frame + 100 < 6000 ? "," : "");
+    }
+    const RunResult run = Play(script, {"--no-dialog", "--start=3-8", "--solutions=" + m_work / "solutions",
+                                        "--trace=" + m_work / "trace.txt", shots});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> trace = TraceLines();
+    ASSERT_GT(trace.size(), 1u);
+    int firstFrame = 0;
+    int levelEnd = 0;
+    std::string level;
+    std::string ending;
+    std::istringstream(trace[1]) >> firstFrame >> level;
+    std::istringstream(trace.back()) >> levelEnd;
+    EXPECT_EQ(level, "3-8");
+    ending = trace.back().substr(trace.back().rfind(' ') + 1);
+    EXPECT_EQ(ending, "1"); // the level completed
+    // The victory showed after the level, and the program ended long before its frame limit.
+    int victoryShots = 0;
+    int lastShot = 0;
+    for (int frame = 690; frame < 6000; frame += 100)
+        if (HasShot(frame))
+        {
+            lastShot = frame;
+            if (MeanDifference(Shot(frame), DataPicture("wingamebg.tga"), 400) < 8.0)
+            {
+                ++victoryShots;
+                EXPECT_GT(frame, levelEnd);
+            }
+        }
+    EXPECT_GE(victoryShots, 1) << "level ended at " << levelEnd << ", last shot " << lastShot;
+    EXPECT_LT(lastShot, 5990);
+}
+
+TEST_F(GameRunTest, ClosingTheWindowOnAnyScreenEndsCleanly)
+{
+    struct Case
+    {
+        const char* screen;
+        std::string script;
+        std::vector<std::string> arguments;
+    };
+    const std::string solutions = "--solutions=" + m_work / "solutions";
+    const std::vector<Case> cases = {
+        {"loading", "100: close\n", {"--no-dialog"}},
+        {"menu", "475: close\n", {"--no-dialog"}},
+        {"options page", "470: tap Down\n480: tap Down\n490: tap Return\n530: close\n", {"--no-dialog"}},
+        {"story", std::string(kPressPlay) + "560: close\n", {"--no-dialog"}},
+        {"level", std::string(kPressPlay) + "580: tap Space\n700: close\n", {"--no-dialog"}},
+        {"game over", "400: close\n", {"--no-dialog", "--first-screen=gameover"}},
+        {"victory", "420: close\n", {"--no-dialog", "--first-screen=victory"}},
+        {"dialog", "3: close\n", {}},
+        // In the mini-games the close comes from their solutions.
+        {"jungle hunt", std::string(kPressPlay) + "580: tap Space\n", {"--no-dialog", "--start=1-8", solutions}},
+        {"pterodactyl raid", std::string(kPressPlay) + "580: tap Space\n", {"--no-dialog", "--start=2-8", solutions}},
+        {"elevator puzzle", std::string(kPressPlay) + "580: tap Space\n", {"--no-dialog", "--start=3-8", solutions}},
+    };
+    for (const char* minigame : {"jungle", "ptero", "elevator"})
+        m_work.Write("solutions/" + std::string(minigame) + ".txt", "100: close\n");
+    m_sources.Write("map2-8.lvl", FixtureLevel("........H.W."));
+    ASSERT_EQ(RunProgram(BuildFolder() + "/tools/levelc/levelc",
+                         {"compile", m_sources / "map2-8.lvl", m_game / "data"}),
+              0);
+    m_work.Write("solutions/map2-8.txt", "0: press Right\n");
+    for (const Case& c : cases)
+    {
+        std::error_code ignored;
+        fs::remove(m_game / "local/options.ini", ignored);
+        std::vector<std::string> arguments = c.arguments;
+        arguments.push_back("--screenshot=5000"); // taken only if the close did not end the game
+        const RunResult run = Play(c.script, arguments);
+        EXPECT_EQ(run.status, 0) << c.screen << ": " << run.err;
+        EXPECT_EQ(Settings(), SettingsFile(70, 100, 0, 0, 0)) << c.screen;
+        EXPECT_FALSE(HasShot(5000)) << c.screen;
+    }
+}
+
+TEST_F(GameRunTest, VictoryScreenGoesBackToTheMenuWithDone)
+{
+    // "Done" fades in a second after the screen; a click then fades out into the menu.
+    const RunResult run = Play("500: mouse 400 550\n502: press mouse-left\n504: release mouse-left\n"
+                               "1000: press Escape\n1005: release Escape\n",
+                               {"--no-dialog", "--first-screen=victory", "--screenshot=495,2000"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(HasShot(495));
+    EXPECT_FALSE(HasShot(2000));
+}
+
+TEST_F(GameRunTest, StartupDialogAnswersMouseAndKeyboard)
+{
+    // Escape quits: no display, the settings are written as they were.
+    m_game.Write("local/options.ini", SettingsFile(55, 66, 0, 0, 0));
+    RunResult run = Play("2: press Escape\n3: release Escape\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Settings(), SettingsFile(55, 66, 0, 0, 0));
+
+    // The mouse ticks both boxes, Return plays: full screen and the (scripted) gamepad are kept.
+    run = Play("2: mouse 220 81\n3: press mouse-left\n4: release mouse-left\n"
+               "6: mouse 220 119\n7: press mouse-left\n8: release mouse-left\n"
+               "10: press Return\n11: release Return\n",
+               {"--frames=20"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Settings(), SettingsFile(55, 66, 1, 0, 1));
+
+    // Keyboard: the first box has the focus; Space unticks it, Tab and Space untick the
+    // second, and Space on the focused Quit button (two Tabs on) leaves them unchanged.
+    run = Play("2: tap Space\n4: tap Tab\n6: tap Space\n8: tap Tab\n10: tap Tab\n12: tap Space\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Settings(), SettingsFile(55, 66, 1, 0, 1));
+    run = Play("2: tap Space\n4: tap Tab\n6: tap Space\n8: tap Tab\n10: tap Space\n", {"--frames=20"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Settings(), SettingsFile(55, 66, 0, 0, 0));
+}
+
+TEST_F(GameRunTest, CommandLineChoicesSkipTheDialogAndAreKept)
+{
+    // Escape would quit a dialog, keeping the settings; the game's loading screen ignores it.
+    RunResult run = Play("5: tap Escape\n", {"--fullscreen", "--frames=10"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Settings(), SettingsFile(70, 100, 1, 0, 0));
+    run = Play("5: tap Escape\n", {"--windowed", "--no-gamepad", "--frames=10"});
+    EXPECT_EQ(Settings(), SettingsFile(70, 100, 0, 0, 0));
+    m_game.Write("local/options.ini", SettingsFile(70, 100, 0, 0, 1));
+    run = Play("5: tap Escape\n", {"--no-gamepad", "--frames=10"});
+    EXPECT_EQ(Settings(), SettingsFile(70, 100, 0, 0, 0));
+    // A renderer named on the command line is for this run only.
+    run = Play("", {"--no-dialog", "--renderer=software", "--frames=10"});
+    EXPECT_EQ(Settings(), SettingsFile(70, 100, 0, 0, 0));
+    run = Play("", {"--start=4-1"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("bad value in --start=4-1"), std::string::npos);
+}
+
+TEST_F(GameRunTest, TheInstalledGameFindsItsDataBesideItself)
+{
+    // Installed into a folder of its own and started from elsewhere, without --folder.
+    TempFolder installed;
+    ASSERT_EQ(RunProgramToFile("cmake", {"--install", BuildFolder(), "--prefix", installed.Path()}, m_work / "install.txt"),
+              0);
+    m_work.Write("script.txt", "500: press Escape\n505: release Escape\n");
+    const std::string program = installed / "gravolith";
+    ASSERT_EQ(RunProgram(program, {"--no-dialog", "--virtual-clock", "--script=" + m_work / "script.txt",
+                                   "--frames=3000"},
+                         m_work.Path()),
+              0);
+    EXPECT_EQ(installed.Read("local/options.ini"), SettingsFile(70, 100, 0, 0, 0));
+    EXPECT_FALSE(fs::exists(m_work / "local"));
+}
+
+TEST_F(GameRunTest, ADisplayThatCannotBeMadeIsReportedAndTheSettingsAreNotWritten)
+{
+    const RunResult run =
+        Finish(Launch("", {"--no-dialog", "--frames=10"}, {"SDL_VIDEODRIVER=no-such-driver"}));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Gravolith error: Display could not be created.\nPlease close other applications and "
+                           "try again.\nGravolith may not support your computer."),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(fs::exists(m_game / "local/options.ini"));
+}
+
+TEST_F(GameRunTest, OpenGLAskedForButNotAcceleratedFallsBackAndIsSavedOff)
+{
+    // Offscreen OpenGL here is llvmpipe: not accelerated, so the software back end plays.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    m_game.Write("local/options.ini", SettingsFile(70, 100, 0, 1, 0));
+    const RunResult run = Play("", {"--no-dialog", "--frames=10"});
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Settings(), SettingsFile(70, 100, 0, 0, 0));
+}
+
+// The same game on a real X window: ctest runs these under xvfb-run (test_app_under_x11), with
+// GRAVOLITH_X11_GAME set; elsewhere they are skipped.
+class GameRunUnderX : public GameRunTest
+{
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("GRAVOLITH_X11_GAME"))
+            GTEST_SKIP() << "needs an X server: run through test_app_under_x11";
+        GameRunTest::SetUp();
+    }
+
+    // The id of the dialog's window once it is shown, or "" after 20 seconds. The X server may
+    // map a new window for a moment before the dialog has loaded its picture and shows it for
+    // good, so it is looked for twice, a moment apart.
+    std::string FindDialogWindow()
+    {
+        std::string window;
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            usleep(300000);
+            const std::string found = m_work / "window.txt";
+            RunProgramToFile("timeout",
+                             {"20", "xdotool", "search", "--sync", "--onlyvisible", "--name", "^Gravolith$"}, found);
+            std::istringstream in(m_work.Read("window.txt"));
+            window.clear();
+            in >> window;
+        }
+        return window;
+    }
+
+    int Xdotool(const std::vector<std::string>& arguments)
+    {
+        return RunProgramToFile("xdotool", arguments, m_work / "xdotool.txt");
+    }
+
+    // What the stand-in for xdg-open was asked to open, once it has run (it runs detached).
+    std::string OpenedUrl(int seconds = 10)
+    {
+        for (int i = 0; i < seconds * 20 && !fs::exists(m_work / "url.txt"); ++i)
+            usleep(50000);
+        usleep(50000);
+        std::error_code ignored;
+        const std::string url = fs::exists(m_work / "url.txt") ? m_work.Read("url.txt") : "";
+        fs::remove(m_work / "url.txt", ignored);
+        return url;
+    }
+
+    // Clicks Help until the page is opened: the first click may come before the dialog reads
+    // its events, on a loaded machine. The URL opened, or "".
+    std::string ClickHelp(const std::string& window)
+    {
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            Xdotool({"mousemove", "--window", window, "424", "195", "click", "1"});
+            const std::string url = OpenedUrl(3);
+            if (!url.empty())
+                return url;
+        }
+        return "";
+    }
+
+    std::vector<std::string> XEnvironment()
+    {
+        // SDL opens URLs with the first xdg-open on the PATH: ours writes down what it was given.
+        m_work.Write("bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/../url.txt\"\n");
+        fs::permissions(m_work / "bin/xdg-open", fs::perms::owner_all);
+        const char* path = std::getenv("PATH");
+        return {"SDL_VIDEODRIVER=x11", "PATH=" + m_work / "bin" + ":" + (path ? path : "/usr/bin:/bin")};
+    }
+};
+
+TEST_F(GameRunUnderX, OpenGLForcedReachesTheMenuAndDrawsItAsTheSoftwareBackEndDoes)
+{
+    fs::create_directories(m_work / "software");
+    fs::create_directories(m_work / "opengl");
+    RunResult run = Play("", {"--no-dialog", "--frames=560", "--screenshot=300,550",
+                              "--screenshot-dir=" + m_work / "software"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    // llvmpipe is not accelerated: only a forced renderer plays on it.
+    run = Finish(Launch("", {"--no-dialog", "--renderer=opengl", "--frames=560", "--screenshot=300,550",
+                             "--screenshot-dir=" + m_work / "opengl"},
+                        {"SDL_VIDEODRIVER=x11"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    // The loading screen and the menu over its live level, within a pixel value or two.
+    for (const char* shot : {"frame-00300.png", "frame-00550.png"})
+        EXPECT_LT(MeanDifference(m_work / ("software/" + std::string(shot)), m_work / ("opengl/" + std::string(shot))),
+                  3.0)
+            << shot;
+    EXPECT_GT(MeanDifference(m_work / "opengl/frame-00300.png", m_work / "opengl/frame-00550.png"), 20.0);
+}
+
+TEST_F(GameRunUnderX, StartupDialogAnswersTheMouseAndTheKeyboardAndHelpOpensThePage)
+{
+    const std::vector<std::string> environment = XEnvironment();
+    const std::string helpUrl = "file://" + m_game.Path() + "/data/help/index.html";
+
+    // Mouse: Help, then both boxes, then Return plays. Without a joystick the gamepad is saved off.
+    pid_t game = Launch(std::nullopt, {"--frames=20"}, environment);
+    std::string window = FindDialogWindow();
+    ASSERT_FALSE(window.empty());
+    EXPECT_EQ(ClickHelp(window), helpUrl + "\n");
+    EXPECT_EQ(Xdotool({"mousemove", "--window", window, "220", "81", "click", "1"}), 0);
+    EXPECT_EQ(Xdotool({"mousemove", "--window", window, "220", "119", "click", "1"}), 0);
+    EXPECT_EQ(Xdotool({"key", "Return"}), 0);
+    RunResult run = Finish(game);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Settings(), SettingsFile(70, 100, 1, 0, 0));
+
+    // Keyboard, the pointer resting on the dialog once a click on Help has shown it answers (the
+    // focus is then on Help): Tab comes round to the first box and Space unticks it, four Tabs
+    // reach Help and Space opens it, one more Tab comes round to the first box, and Return plays.
+    game = Launch(std::nullopt, {"--frames=20"}, environment);
+    window = FindDialogWindow();
+    ASSERT_FALSE(window.empty());
+    EXPECT_EQ(ClickHelp(window), helpUrl + "\n");
+    EXPECT_EQ(Xdotool({"mousemove", "--window", window, "300", "30"}), 0);
+    EXPECT_EQ(Xdotool({"key", "Tab", "space", "Tab", "Tab", "Tab", "Tab", "space"}), 0);
+    EXPECT_EQ(OpenedUrl(), helpUrl + "\n");
+    EXPECT_EQ(Xdotool({"key", "Tab", "Return"}), 0);
+    run = Finish(game);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Settings(), SettingsFile(70, 100, 0, 0, 0));
+
+    // Escape quits: no game window, the settings kept as they were.
+    m_game.Write("local/options.ini", SettingsFile(40, 50, 1, 0, 0));
+    game = Launch(std::nullopt, {"--frames=20", "--screenshot=0"}, environment);
+    window = FindDialogWindow();
+    ASSERT_FALSE(window.empty());
+    EXPECT_EQ(ClickHelp(window), helpUrl + "\n");
+    EXPECT_EQ(Xdotool({"mousemove", "--window", window, "300", "30"}), 0);
+    EXPECT_EQ(Xdotool({"key", "Escape"}), 0);
+    run = Finish(game);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Settings(), SettingsFile(40, 50, 1, 0, 0));
+    EXPECT_FALSE(HasShot(0));
+}
+} // namespace
