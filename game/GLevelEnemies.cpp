@@ -12,6 +12,25 @@
 
 namespace
 {
+// The hero's box for hazards: his cell less 14 pixels a side, from 3 pixels above it.
+struct HazardBox
+{
+    int32_t left, top, width, height;
+    // Whether it meets the area whose edges are x1..x2 and y1..y2; a box ending on an edge meets
+    // it. The area's top is tested against the box's bottom, its bottom against the box's top.
+    bool Touches(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const
+    {
+        return left <= x2 && left + width >= x1 && top <= y2 && top + height >= y1;
+    }
+};
+
+HazardBox HeroHazardBox(const GHeroMotion& hero)
+{
+    const GHeroAnimation& cell = GHero::GetHeroAnimation(hero.animation);
+    return {hero.drawX + cell.offsetX + 14, hero.drawY + cell.offsetY - 3, cell.cellWidth - 28,
+            cell.cellHeight};
+}
+
 // A dinosaur type uses its row and, while a row continues, the following rows and pictures.
 struct GDinosaurType
 {
@@ -487,36 +506,28 @@ void GLevel::UpdateFlySwarms()
 
 void GLevel::FliesTouchHero()
 {
-    const GHeroAnimation& cell = GHero::GetHeroAnimation(m_hero.animation);
-    const int32_t left = m_hero.drawX + cell.offsetX + 14;
-    const int32_t top = m_hero.drawY + cell.offsetY - 3;
-    const int32_t width = cell.cellWidth - 28;
+    const HazardBox hero = HeroHazardBox(m_hero);
     for (int32_t i = 0; i < m_lampCount; ++i)
     {
         const GFlySwarm& swarm = m_lampStates[size_t(i)].swarm;
         if (!m_lamps[size_t(i)].active || !swarm.active)
             continue;
         for (const GFly& fly : swarm.flies)
-            if (left <= fly.x + 32 && left + width >= fly.x && top <= fly.y + 24 &&
-                top + cell.cellHeight >= fly.y)
+            if (hero.Touches(fly.x, fly.y, fly.x + 32, fly.y + 24))
                 StrikeHero();
     }
 }
 
 void GLevel::AcidTouchesHero()
 {
-    const GHeroAnimation& cell = GHero::GetHeroAnimation(m_hero.animation);
-    const int32_t left = m_hero.drawX + cell.offsetX + 14;
-    const int32_t top = m_hero.drawY + cell.offsetY - 3;
-    const int32_t width = cell.cellWidth - 28;
+    const HazardBox hero = HeroHazardBox(m_hero);
     for (size_t i = 0; i < kMaxObjects; ++i)
     {
         const GHangingSpawn& drip = m_acidDrips[i];
         GAcidState& state = m_acidStates[i];
         if (!drip.active || state.wait != 0 || state.dropY == 0 || state.hit)
             continue;
-        if (left <= drip.x && left + width >= drip.x && top <= state.dropY &&
-            top + cell.cellHeight >= state.dropY + 8)
+        if (hero.Touches(drip.x, state.dropY + 8, drip.x, state.dropY))
         {
             // One drop hurts once, however long he stands under it.
             state.hit = true;
@@ -528,35 +539,27 @@ void GLevel::AcidTouchesHero()
 
 void GLevel::SpidersTouchHero()
 {
-    const GHeroAnimation& cell = GHero::GetHeroAnimation(m_hero.animation);
-    const int32_t left = m_hero.drawX + cell.offsetX + 14;
-    const int32_t top = m_hero.drawY + cell.offsetY - 3;
-    const int32_t width = cell.cellWidth - 28;
+    const HazardBox hero = HeroHazardBox(m_hero);
     for (size_t i = 0; i < kMaxObjects; ++i)
     {
         const GHangingSpawn& spider = m_spiders[i];
         const GSpiderState& state = m_spiderStates[i];
         if (!spider.active || state.wait != 0 || state.currentY == 0)
             continue;
-        if (left <= spider.x + 67 && left + width >= spider.x + 3 && top <= state.currentY + 96 &&
-            top + cell.cellHeight >= state.currentY)
+        if (hero.Touches(spider.x + 3, state.currentY, spider.x + 67, state.currentY + 96))
             StrikeHero();
     }
 }
 
 void GLevel::PlantShotsTouchHero()
 {
-    const GHeroAnimation& cell = GHero::GetHeroAnimation(m_hero.animation);
-    const int32_t left = m_hero.drawX + cell.offsetX + 14;
-    const int32_t top = m_hero.drawY + cell.offsetY - 3;
-    const int32_t width = cell.cellWidth - 28;
+    const HazardBox hero = HeroHazardBox(m_hero);
     for (size_t i = 0; i < kMaxObjects; ++i)
     {
         const GPlantState& state = m_plantStates[i];
         if (!m_plants[i].active || state.wait != 0)
             continue;
-        if (left <= state.shotX + 5 && left + width >= state.shotX && top <= state.shotY + 1 &&
-            top + cell.cellHeight >= state.shotY)
+        if (hero.Touches(state.shotX, state.shotY, state.shotX + 5, state.shotY + 1))
         {
             // The shot is not used up: it hurts again every frame it overlaps him.
             HurtHero();
