@@ -4,6 +4,7 @@
 #include "app/Clock.h"
 #include "app/Renderers.h"
 #include "engine/KBitmapFont.h"
+#include "engine/KHeadless.h"
 #include "engine/KInputScript.h"
 #include "engine/KWidgetButton.h"
 #include "engine/KWidgetSlider.h"
@@ -50,7 +51,7 @@ public:
 };
 
 // A picture that only counts where glyphs and images are put.
-class BlitRecorder : public KGraphic
+class BlitRecorder : public KNullGraphic
 {
 public:
     struct Placed
@@ -59,15 +60,8 @@ public:
         int dx, dy;
     };
     bool LoadPicture(const char*, bool, bool) override { return false; }
-    void FreePicture() override {}
     float GetWidth() override { return width; }
     float GetHeight() override { return height; }
-    void SetTextureFilter(bool) override {}
-    void DrawRectangle(float, float, float, float, float, float, float, float) override {}
-    void DrawLine(float, float, float, float, float, float, float, float) override {}
-    void PlotPixel(float, float, float, float, float, float) override {}
-    void Blit(float, float, float, float, int16_t, int16_t, bool, bool) override {}
-    void BlitRotateScale(float, float, float, float, int16_t, int16_t, float, float, bool, bool) override {}
     void BlitAlpha(float x1, float y1, float x2, float y2, int16_t dx, int16_t dy, bool, bool) override
     {
         blits.push_back({x1, y1, x2, y2, dx, dy});
@@ -77,22 +71,6 @@ public:
     {
         blits.push_back({x1, y1, x2, y2, dx, dy});
     }
-    void BlitWholeRotated(int16_t, int16_t, int16_t, int16_t, float, float) override {}
-    void BlitQuad(float, float, float, float, float, float, float, float, float, float, float, float, float,
-                  float, float, float) override
-    {
-    }
-    void SetBlendMode(int32_t) override {}
-    void BlitStretch(float, float, float, float, float, float, float, float, float, float) override {}
-    bool GrabBackBuffer(KGrabFilter) override { return false; }
-    bool GrabFrontBuffer() override { return false; }
-    void SetColorKey(bool, uint8_t, uint8_t, uint8_t) override {}
-    void SetTextureWrap(bool) override {}
-    bool SaveScreenshot(const char*, int32_t, int32_t, int32_t) override { return false; }
-    void SetColorModulation(float, float, float, float) override {}
-    bool MakePictureFromPixels(uint32_t*, int32_t, int32_t, bool) override { return false; }
-    void RefreshFromPixels() override {}
-    void PrepareTiling() override {}
 
     float width = 512;
     float height = 512;
