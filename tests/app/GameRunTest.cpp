@@ -324,9 +324,9 @@ TEST_F(GameRunTest, CampaignThroughWorldOneAndTheJungleHuntReachesWorldTwo)
     EXPECT_EQ(levels, "level 1-1 1-2 1-3 1-4 1-5 1-6 1-7 1-8");
 }
 
-// Off until the solutions hold with the health the campaign brings: 1-8 begins at 192 after
-// the falls of 1-5 and 1-6, and its solution, made at full health, no longer completes it.
-TEST_F(GameRunTest, DISABLED_CampaignThroughTheShippedWorldOneWithItsSolutionsReachesWorldTwo)
+// Health carries over between stages, so every solution must hold with what the stages before
+// it leave: below full health fruit is offered and the run no longer follows the solution.
+TEST_F(GameRunTest, CampaignThroughTheShippedWorldOneWithItsSolutionsReachesWorldTwo)
 {
     const fs::path source = std::getenv("GRAVOLITH_SOURCE_DIR");
     // The game as built: its archive, its sounds and music; the solutions from the tree.
