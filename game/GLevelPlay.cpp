@@ -9,6 +9,7 @@
 #include "engine/KInput.h"
 #include "game/GGame.h"
 #include "game/GLevelGeometry.h"
+#include "game/GTexts.h"
 
 #include <cstdio>
 
@@ -34,7 +35,7 @@ void GLevel::BeginPlay(int32_t world, int32_t level)
     UpdateHealthDisplay();
     if (m_healthAlpha < 1)
         m_healthAlpha = 0;
-    std::snprintf(m_title, sizeof(m_title), "Level %d/%d", world, level);
+    std::snprintf(m_title, sizeof(m_title), GetGameText(kTextLevelTitle), world, level);
 }
 
 bool GLevel::PlayFrame()
@@ -159,7 +160,7 @@ void GLevel::DrawTitle()
     const int32_t y = int32_t(m_titleY);
     font->DrawStringCentered(m_title, kPlayfieldLeft, 784, y, -4);
     if (m_world == 3 && m_level == 8)
-        font->DrawStringCentered("Final level", kPlayfieldLeft, 784, y + 72, -4);
+        font->DrawStringCentered(GetGameText(kTextFinalLevel), kPlayfieldLeft, 784, y + 72, -4);
     m_titleY += m_titleSpeed;
     if (m_titleY <= 300)
     {
