@@ -129,36 +129,51 @@ bool RecordedMovesToScript(const std::vector<uint8_t>& records, std::string& scr
     return true;
 }
 
-int RunLevelHarness(const LevelHarnessOptions& options)
+std::unique_ptr<KWindow> OpenHarnessDisplay(const LevelHarnessOptions& options, GameSettings& settings)
 {
     InitClock();
     if (options.virtualClock)
         SetClockSource(ClockSource::Virtual, options.clockStep);
-    GameSettings settings;
     LoadGameSettings(settings);
     settings.opengl = options.openGL;
-
     std::unique_ptr<KWindow> display = CreateDisplay(options.openGL);
     if (!display || !display->CreateGameWindow(800, 600, 32, true, "Gravolith"))
     {
         std::fprintf(stderr, "gravolith: the display could not be opened\n");
-        return 1;
+        return nullptr;
     }
+    RegisterArchive("data.gpk");
+    return display;
+}
+
+bool OpenHarnessTrace(const std::string& path, std::FILE*& trace)
+{
+    trace = nullptr;
+    if (path == "-")
+        trace = stdout;
+    else if (!path.empty() && !(trace = std::fopen(path.c_str(), "w")))
+    {
+        std::fprintf(stderr, "gravolith: cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+int RunLevelHarness(const LevelHarnessOptions& options)
+{
+    GameSettings settings;
+    std::unique_ptr<KWindow> display = OpenHarnessDisplay(options, settings);
+    if (!display)
+        return 1;
     // The back ends wait for the refresh themselves; the pacer stays out of the way.
     SetPacerRefreshRate(kRefreshRate);
     SetPacerVerticalBlank(true);
-    RegisterArchive("data.gpk");
 
     if (!StartInput(options))
         return 1;
     std::FILE* trace = nullptr;
-    if (options.tracePath == "-")
-        trace = stdout;
-    else if (!options.tracePath.empty() && !(trace = std::fopen(options.tracePath.c_str(), "w")))
-    {
-        std::fprintf(stderr, "gravolith: cannot write %s\n", options.tracePath.c_str());
+    if (!OpenHarnessTrace(options.tracePath, trace))
         return 1;
-    }
     if (trace)
         std::fprintf(trace, "%s\n", kLevelTraceHeader);
 

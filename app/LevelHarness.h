@@ -5,8 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
+
+class KWindow;
+struct GameSettings;
 
 struct LevelHarnessOptions
 {
@@ -30,6 +35,15 @@ extern const char* const kLevelTraceHeader;
 // Turns recorded moves into an input script whose frame 0 is the level's first frame; false
 // with a message when the records are not moves of the arrow keys.
 bool RecordedMovesToScript(const std::vector<uint8_t>& records, std::string& script, std::string& error);
+
+// What every harness run opens first: the clock the options ask for, the settings with their
+// renderer, the 800 x 600 display and the data archive. Null, with the reason printed, when the
+// display cannot be opened.
+std::unique_ptr<KWindow> OpenHarnessDisplay(const LevelHarnessOptions& options, GameSettings& settings);
+
+// The trace the options name: standard output for "-", none for "". False, with the reason
+// printed, when the file cannot be written.
+bool OpenHarnessTrace(const std::string& path, std::FILE*& trace);
 
 // Plays the level; returns the process's exit status (0 when the level ran, whatever its end).
 int RunLevelHarness(const LevelHarnessOptions& options);

@@ -2,10 +2,8 @@
 // mini-game played by PlayMinigame, with the harness options the single-level harness reads.
 #include "app/MinigameCommand.h"
 
-#include "app/Clock.h"
 #include "app/GameSettings.h"
 #include "app/Renderers.h"
-#include "engine/KFile.h"
 #include "game/GGame.h"
 
 #include <cstdio>
@@ -60,28 +58,14 @@ int RunMinigameHarness(const LevelHarnessOptions& options, MinigameKind kind)
     if (options.stopAfter != 0)
         run.script += "\n" + std::to_string(options.stopAfter) + ": close\n";
 
-    InitClock();
-    if (options.virtualClock)
-        SetClockSource(ClockSource::Virtual, options.clockStep);
     GameSettings settings;
-    LoadGameSettings(settings);
-    settings.opengl = options.openGL;
-    std::unique_ptr<KWindow> display = CreateDisplay(options.openGL);
-    if (!display || !display->CreateGameWindow(800, 600, 32, true, "Gravolith"))
-    {
-        std::fprintf(stderr, "gravolith: the display could not be opened\n");
+    std::unique_ptr<KWindow> display = OpenHarnessDisplay(options, settings);
+    if (!display)
         return 1;
-    }
-    RegisterArchive("data.gpk");
 
     std::FILE* trace = nullptr;
-    if (options.tracePath == "-")
-        trace = stdout;
-    else if (!options.tracePath.empty() && !(trace = std::fopen(options.tracePath.c_str(), "w")))
-    {
-        std::fprintf(stderr, "gravolith: cannot write %s\n", options.tracePath.c_str());
+    if (!OpenHarnessTrace(options.tracePath, trace))
         return 1;
-    }
 
     int32_t result = 0;
     {
