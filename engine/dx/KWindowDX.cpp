@@ -228,13 +228,7 @@ void KWindowDX::FlipBackBuffer(bool waitWhileInactive, bool resetView)
     ProcessEvents();
     if (m_device)
         m_device->BeginScene();
-    if (m_frameTime != 0 && uint32_t(now - g_lastPresent) <= m_frameTime)
-    {
-        const int32_t left = int32_t(m_frameTime - (GetMilliseconds() - g_lastPresent));
-        if (left > 0)
-            WaitMilliseconds(left, false);
-    }
-    g_lastPresent = GetMilliseconds();
+    KEventBuilder::HoldPresent(m_frameTime, now, g_lastPresent);
 
     if (!waitWhileInactive || m_inInactiveWait)
         return;

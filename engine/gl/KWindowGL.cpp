@@ -326,13 +326,7 @@ void KWindowGL::FlipBackBuffer(bool waitWhileInactive, bool resetView)
     if (resetView)
         ResetView();
     ProcessEvents();
-    if (m_frameTime != 0 && uint32_t(now - g_lastPresent) <= m_frameTime)
-    {
-        const int32_t left = int32_t(m_frameTime - (GetMilliseconds() - g_lastPresent));
-        if (left > 0)
-            WaitMilliseconds(left, false);
-    }
-    g_lastPresent = GetMilliseconds();
+    KEventBuilder::HoldPresent(m_frameTime, now, g_lastPresent);
 
     // A paint while waiting presents again but must not start a second wait inside this one.
     if (!waitWhileInactive || m_inInactiveWait)
