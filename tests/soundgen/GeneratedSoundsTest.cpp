@@ -155,7 +155,9 @@ const Expected kFiles[] = {
     {"sfx/rockdrop.ogg", 1, 1.0, 3.0, false}, {"sfx/waterjet.ogg", 1, 0.8, 2.5, false},
     {"sfx/flue.ogg", 1, 1.0, 3.0, false},     {"sfx/menuappears.ogg", 1, 0.2, 0.8, false},
     {"sfx/death.ogg", 1, 1.0, 3.5, false},    {"sfx/rockbreak.ogg", 1, 0.5, 1.6, false},
-    {"sfx/oeuf.wav", 1, 0.08, 0.4, false},    {"sfx/rusty.ogg", 1, 0.8, 3.0, true},
+    // The winch is started again by the game each time it ends, not looped on the sample: like
+    // every effect it starts and ends at silence.
+    {"sfx/oeuf.wav", 1, 0.08, 0.4, false},    {"sfx/rusty.ogg", 1, 0.8, 3.0, false},
     {"sfx/dino.ogg", 1, 1.0, 3.0, false},     {"title.ogg", 2, 60.0, 120.0, true},
     {"music1.ogg", 2, 90.0, 180.0, true},     {"music2.ogg", 2, 90.0, 180.0, true},
     {"music3.ogg", 2, 90.0, 180.0, true},     {"gameover.ogg", 2, 10.0, 30.0, false},

@@ -285,10 +285,12 @@ Picture MakeTiled(const World& w)
     cairo_t* cr = pic.canvas.Cr();
     Rng rng(950 + w.number);
     // Details drawn wrapped both ways.
-    for (int i = 0; i < 14; ++i)
+    // Many small details rather than a few big ones, so that no landmark marks the repeat.
+    const int details = w.number == 1 ? 40 : 14;
+    for (int i = 0; i < details; ++i)
     {
         const Pt p{rng.Range(0, kW), rng.Range(0, kH)};
-        const double s = rng.Range(0.6, 1.2);
+        const double s = w.number == 1 ? rng.Range(0.35, 0.7) : rng.Range(0.6, 1.2);
         for (double dx : {-double(kW), 0.0, double(kW)})
             for (double dy : {-double(kH), 0.0, double(kH)})
             {
@@ -391,10 +393,35 @@ Picture MakeScrolling(const World& w)
     }
     return pic;
 }
+
+// Pushes a finished backdrop back behind the playfield: less colour and less contrast than the
+// tiles and actors, around a level of brightness that leaves the enemies standing out.
+void Recede(Picture& pic, double saturation, double contrast, double level)
+{
+    PixelPass(pic.canvas, 0, 0, pic.canvas.Width(), pic.canvas.Height(),
+              [&](int, int, Color c)
+              {
+                  if (c.a <= 0)
+                      return c;
+                  const double y = 0.3 * c.r + 0.59 * c.g + 0.11 * c.b;
+                  const double target = level + (y - level) * contrast;
+                  const double k = y > 1e-4 ? target / y : 0.0;
+                  Color out{y + (c.r - y) * saturation, y + (c.g - y) * saturation, y + (c.b - y) * saturation, c.a};
+                  out = y > 1e-4 ? out.Scale(k) : Color{target, target, target, c.a};
+                  return Color{std::clamp(out.r, 0.0, 1.0), std::clamp(out.g, 0.0, 1.0), std::clamp(out.b, 0.0, 1.0),
+                               c.a};
+              });
+}
 } // namespace
 
 Pictures MakeBackgroundPictures()
 {
+    // Per world: how much colour and contrast the backdrops keep, and the grey they gather round.
+    struct Depth
+    {
+        double saturation, contrast, level;
+    };
+    const Depth depth[4] = {{}, {0.55, 0.55, 0.16}, {0.6, 0.65, 0.1}, {0.6, 0.6, 0.08}};
     Pictures out;
     for (int world = 1; world <= 3; ++world)
     {
@@ -402,6 +429,8 @@ Pictures MakeBackgroundPictures()
         out.push_back(MakeParallax(w));
         out.push_back(MakeTiled(w));
         out.push_back(MakeScrolling(w));
+        for (size_t i = out.size() - 3; i < out.size(); ++i)
+            Recede(out[i], depth[world].saturation, depth[world].contrast, depth[world].level);
     }
     return out;
 }

@@ -48,8 +48,9 @@ void DrawChain(cairo_t* cr, const Chain& c, double r0, double r1, const Color& c
 }
 
 // ---- The small fast dinosaur, running right; feet on row 56.
-const Color kRaptor = Color::Hex(0x5e9c3c);
-const Color kRaptorBelly = Color::Hex(0xe8d27a);
+// Warm orange with a pale belly: it must stand out from green jungle and dark rock alike.
+const Color kRaptor = Color::Hex(0xf28c36);
+const Color kRaptorBelly = Color::Hex(0xfaeac0);
 
 Chain RaptorLeg(Pt hip, double ph)
 {
@@ -117,7 +118,7 @@ void DrawRaptorBody(cairo_t* cr, int frame, int frames)
         cairo_move_to(cr, 40 + i * 7, -13 + i * -0.8);
         cairo_line_to(cr, 44 + i * 7, -6);
     }
-    Stroke(cr, Color::Hex(0x2e5a1c), 2.4);
+    Stroke(cr, Color::Hex(0x8a2e12), 2.4);
     const double headBob = std::sin(ph * 2 + 0.5) * 1.5;
     PathCapsule(cr, {64, -8}, 7, {80, -22 + headBob}, 5.5);
     Shade(cr, kRaptor, 2.2, Ink(), 0.35);
@@ -164,7 +165,7 @@ void DrawRaptorBody(cairo_t* cr, int frame, int frames)
         const Pt b{64.0 + i * 3.6, -13.0 - i * 3.0 + headBob * i / 5};
         PathPolygon(cr, {b, b + Pt{2, -5}, b + Pt{4, 0}});
     }
-    Shade(cr, Color::Hex(0xd8452a), 1.2, Ink(), 0.2);
+    Shade(cr, Color::Hex(0x8a2e12), 1.2, Ink(), 0.2);
     // Near arm and leg.
     const double arm = std::sin(ph) * 0.3;
     DrawChain(cr, Solve({64, -2}, {{0.9 + arm, 6}, {0.1 + arm, 6}, {0.9, 3}}), 2.4, 1.4, kRaptor, 1.0);
@@ -178,7 +179,7 @@ void DrawRaptor(cairo_t* cr, int frame, int frames)
 }
 
 // ---- The triceratops, walking right; feet on row 63, nothing below row 68.
-const Color kTrice = Color::Hex(0xb9783f);
+const Color kTrice = Color::Hex(0xd8ac68);
 
 Chain TriceLeg(Pt hip, double ph, bool front)
 {
@@ -233,22 +234,22 @@ void DrawTriceratops(cairo_t* cr, int frame, int frames)
     for (int i = 0; i < 6; ++i)
     {
         PathEllipse(cr, {34 + i * 9.0, 19 + bob}, 3.2, 8, 0.15);
-        Fill(cr, Color::Hex(0x7a4620, 0.6));
+        Fill(cr, Color::Hex(0x9a5a26, 0.6));
     }
     PathEllipse(cr, {60, 47 + bob}, 28, 6, 0);
-    Fill(cr, Color::Hex(0xe8c08a, 0.6));
+    Fill(cr, Color::Hex(0xf6e2b8, 0.7));
     cairo_restore(cr);
     cairo_path_destroy(body);
     // Head: frill, face, horns and beak.
     const double nod = std::sin(2 * ph + 0.8) * 1.2;
     const Pt h{100, 30 + bob + nod};
     PathEllipse(cr, h + Pt{-6, -8}, 15, 19, -0.35);
-    Shade(cr, Color::Hex(0xd8893a), 2.4, Ink(), 0.35);
+    Shade(cr, Color::Hex(0xd8542e), 2.4, Ink(), 0.35);
     for (int i = 0; i < 7; ++i)
     {
         const double a = -2.6 + i * 0.45;
         PathCircle(cr, h + Pt{-6 + std::cos(a) * 12, -8 + std::sin(a) * 15}, 2.2);
-        Fill(cr, Color::Hex(0x6a2c14, 0.8));
+        Fill(cr, Color::Hex(0xf6d070, 0.9));
     }
     PathSmoothClosed(cr,
                      {h + Pt{-8, -4}, h + Pt{6, -8}, h + Pt{20, -2}, h + Pt{26, 8}, h + Pt{20, 13},
@@ -275,7 +276,9 @@ void DrawTriceratops(cairo_t* cr, int frame, int frames)
 }
 
 // ---- The spider, hanging on its thread at column 64, body below it.
-const Color kSpider = Color::Hex(0x3a2a4a);
+// Orange legs and a golden abdomen banded in black: a warning that shows on every dark wall.
+const Color kSpider = Color::Hex(0xd4762e);
+const Color kSpiderAbdomen = Color::Hex(0xf0b838);
 
 void DrawSpider(cairo_t* cr, int frame)
 {
@@ -297,7 +300,7 @@ void DrawSpider(cairo_t* cr, int frame)
         }
     // Abdomen with a red mark, head with eyes and fangs.
     PathEllipse(cr, abdomen, 17, 21, 0);
-    Shade(cr, kSpider, 2.4, Ink(), 0.45);
+    Shade(cr, kSpiderAbdomen, 2.4, Ink(), 0.45);
     cairo_save(cr);
     PathEllipse(cr, abdomen, 17, 21, 0);
     cairo_clip(cr);
@@ -309,11 +312,16 @@ void DrawSpider(cairo_t* cr, int frame)
         cairo_move_to(cr, p.x, p.y);
         cairo_line_to(cr, p.x + std::cos(a) * 3, p.y + std::sin(a) * 3);
     }
-    Stroke(cr, Color::Hex(0x8a78a0, 0.6), 1);
+    Stroke(cr, Color::Hex(0xfff4c8, 0.6), 1);
+    for (int band = 0; band < 3; ++band)
+    {
+        PathEllipse(cr, abdomen + Pt{0, -12.0 + band * 9}, 15 - std::abs(band - 1) * 2.5, 2.2, 0);
+        Fill(cr, Ink().WithAlpha(0.85));
+    }
     cairo_restore(cr);
     PathPolygon(cr, {abdomen + Pt{0, -9}, abdomen + Pt{5, -2}, abdomen + Pt{0, 0}, abdomen + Pt{5, 6},
                      abdomen + Pt{0, 12}, abdomen + Pt{-5, 6}, abdomen + Pt{0, 0}, abdomen + Pt{-5, -2}});
-    Shade(cr, Color::Hex(0xd8302a), 1.2, Ink(), 0.2);
+    Shade(cr, Color::Hex(0xc8241c), 1.2, Ink(), 0.2);
     PathEllipse(cr, head, 11, 9, 0);
     Shade(cr, kSpider.Lighter(0.08), 2.2, Ink(), 0.4);
     const double fang = 0.3 + 0.3 * std::sin(t * 2);
@@ -340,7 +348,7 @@ void DrawSpider(cairo_t* cr, int frame)
 Picture MakePlant()
 {
     Picture pic("plant.tga", 128, 128);
-    const Color stem = Color::Hex(0x4f8f2e);
+    const Color stem = Color::Hex(0x74b43a);
     DrawCell(pic, 0, 0, 103, 128,
              [&](cairo_t* cr)
              {
@@ -383,7 +391,7 @@ Picture MakePlant()
                  // Head: a bulb opening to the left, lips at (5, 20).
                  PathSmoothClosed(
                      cr, {{14, 8}, {30, 2}, {46, 10}, {50, 26}, {42, 40}, {24, 40}, {12, 32}, {8, 22}}, 0.8);
-                 Shade(cr, Color::Hex(0x6aa83a), 2.6, Ink(), 0.45);
+                 Shade(cr, Color::Hex(0xa2d048), 2.6, Ink(), 0.45);
                  for (int i = 0; i < 6; ++i)
                  {
                      PathCircle(cr, {22.0 + (i % 3) * 9, 12.0 + (i / 3) * 16}, 2.4);
@@ -457,15 +465,15 @@ void DrawFly(cairo_t* cr, int frame)
     }
     Stroke(cr, Ink(), 1.1);
     PathEllipse(cr, {19, 14}, 8, 5, 0.15);
-    Shade(cr, Color::Hex(0x3a5a3a), 1.6, Ink(), 0.45);
+    Shade(cr, Color::Hex(0xe8c23a), 1.6, Ink(), 0.45);
     for (int s = 0; s < 3; ++s)
     {
         cairo_move_to(cr, 17 + s * 3, 10);
         cairo_line_to(cr, 16 + s * 3, 18);
     }
-    Stroke(cr, Color::Hex(0x9ab850, 0.8), 1);
+    Stroke(cr, Ink().WithAlpha(0.85), 1.4);
     PathCircle(cr, {9, 13}, 4.6);
-    Shade(cr, Color::Hex(0x2a2a2a), 1.4, Ink(), 0.3);
+    Shade(cr, Color::Hex(0x5a4a30), 1.4, Ink(), 0.3);
     PathCircle(cr, {7.5, 11.5}, 3.2);
     Shade(cr, Color::Hex(0xd8302a), 0.8, Ink(), 0.3);
     PathCircle(cr, {6.8, 10.8}, 1);

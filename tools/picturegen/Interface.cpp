@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace pg
 {
@@ -54,53 +55,114 @@ const Glyph kGlyphs[] = {
 constexpr double kBaseline = 39;
 constexpr double kFontSize = 45;
 constexpr double kGlyphOutline = 4;
+// The game sets texts at an advance of the cell's width minus 4; ink that keeps this margin on
+// both sides of its cell leaves an even gap of 2 x margin - 4 pixels between any two letters.
+constexpr double kInkMargin = 3.5;
+
+// Narrow letters take their slab-serifed forms, which are drawn wide by design; widened any
+// other way they turn into bars.
+bool SlabSerifed(char c)
+{
+    return c == 'i' || c == 'l' || c == 'j' || c == 'I' || c == '1';
+}
+
+// Draws a letter at its natural proportions (squeezed a little where its cell is narrow) into a
+// scratch canvas of the cell's height, with its baseline at kBaseline and its ink from x = pad.
+Canvas DrawLetter(char c, int w, int h, double pad)
+{
+    Canvas scratch(w + 2 * int(pad) + 40, h);
+    cairo_t* cr = scratch.Cr();
+    const std::string s(1, c);
+    const double target = w - 2 * kInkMargin - kGlyphOutline;
+    SetFace(cr, SlabSerifed(c) ? Face::MonoBold : Face::SansBold, kFontSize);
+    TextBox box = MeasureText(cr, s);
+    if (!SlabSerifed(c) && target / box.w < 0.8)
+    {
+        // A narrow cell: the condensed cut keeps the strokes' weight better than squeezing.
+        SetFace(cr, Face::SansCondensedBold, kFontSize);
+        box = MeasureText(cr, s);
+    }
+    const double sx = std::clamp(target / box.w, 0.45, 1.1);
+    const double dx = pad + kGlyphOutline / 2 - box.x * sx;
+    auto path = [&](double ox, double oy)
+    {
+        cairo_save(cr);
+        cairo_translate(cr, dx + ox, kBaseline + oy);
+        cairo_scale(cr, sx, 1);
+        PathText(cr, s, 0, 0);
+        cairo_restore(cr);
+    };
+    path(0, 1.5);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, kGlyphOutline);
+    SetColor(cr, Ink().WithAlpha(0.5));
+    cairo_stroke(cr);
+    path(0, 0);
+    cairo_set_line_width(cr, kGlyphOutline);
+    SetColor(cr, Ink());
+    cairo_stroke_preserve(cr);
+    cairo_pattern_t* grad = cairo_pattern_create_linear(0, kBaseline - 34, 0, kBaseline + 4);
+    cairo_pattern_add_color_stop_rgb(grad, 0, 1.0, 0.98, 0.86);
+    cairo_pattern_add_color_stop_rgb(grad, 0.55, 1.0, 0.9, 0.62);
+    cairo_pattern_add_color_stop_rgb(grad, 1, 0.93, 0.68, 0.33);
+    cairo_set_source(cr, grad);
+    cairo_fill(cr);
+    cairo_pattern_destroy(grad);
+    return scratch;
+}
 
 Picture MakeFont()
 {
     Picture pic("font.tga", 512, 512);
-    cairo_t* cr = pic.canvas.Cr();
     for (const Glyph& g : kGlyphs)
     {
         const int w = g.x2 - g.x1 + 1, h = g.y2 - g.y1 + 1;
         pic.regions.push_back({std::string(1, g.c), g.x1, g.y1, g.x2 + 1, g.y2 + 1});
         if (g.c == ' ')
             continue;
-        const std::string s(1, g.c);
-        SetFace(cr, Face::SansBold, kFontSize);
-        const TextBox box = MeasureText(cr, s);
-        // Fit the ink (with its outline) into the cell's width, a little squeezed or widened.
-        const double target = w - 2 - kGlyphOutline;
-        const double sx = std::clamp(target / box.w, 0.62, 1.25);
-        const double dx = g.x1 + (w - box.w * sx) / 2 - box.x * sx;
-        const double dy = g.y1 + kBaseline;
-        auto path = [&](double ox, double oy)
+        // The letter keeps its stroke weight and is widened to its cell's advance by repeating the
+        // lightest column in its middle (the crossbar of an H, the arch of an n, the top and foot
+        // of an o), so that every pair of letters sits at the same gap.
+        constexpr int kPad = 4;
+        Canvas letter = DrawLetter(g.c, w, h, kPad);
+        letter.BeginPixels();
+        int left = letter.Width(), right = -1;
+        std::vector<double> ink(size_t(letter.Width()), 0.0);
+        for (int x = 0; x < letter.Width(); ++x)
+            for (int y = 0; y < h; ++y)
+            {
+                const double a = letter.Get(x, y).a;
+                ink[size_t(x)] += a;
+                if (a > 0.02)
+                    left = std::min(left, x), right = std::max(right, x);
+            }
+        if (right < left)
         {
-            cairo_save(cr);
-            cairo_translate(cr, dx + ox, dy + oy);
-            cairo_scale(cr, sx, 1);
-            PathText(cr, s, 0, 0);
-            cairo_restore(cr);
-        };
-        cairo_save(cr);
-        cairo_rectangle(cr, g.x1, g.y1, w, h);
-        cairo_clip(cr);
-        path(0, 1.5);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        cairo_set_line_width(cr, kGlyphOutline);
-        SetColor(cr, Ink().WithAlpha(0.5));
-        cairo_stroke(cr);
-        path(0, 0);
-        cairo_set_line_width(cr, kGlyphOutline);
-        SetColor(cr, Ink());
-        cairo_stroke_preserve(cr);
-        cairo_pattern_t* grad = cairo_pattern_create_linear(0, dy - 34, 0, dy + 4);
-        cairo_pattern_add_color_stop_rgb(grad, 0, 1.0, 0.98, 0.86);
-        cairo_pattern_add_color_stop_rgb(grad, 0.55, 1.0, 0.9, 0.62);
-        cairo_pattern_add_color_stop_rgb(grad, 1, 0.93, 0.68, 0.33);
-        cairo_set_source(cr, grad);
-        cairo_fill(cr);
-        cairo_pattern_destroy(grad);
-        cairo_restore(cr);
+            letter.EndPixels();
+            continue;
+        }
+        const int inkWidth = right - left + 1;
+        const int wanted = int(std::lround(w - 2 * kInkMargin));
+        const int extra = std::max(0, wanted - inkWidth);
+        int split = left + inkWidth / 2;
+        for (int x = left + inkWidth * 3 / 10; x <= left + inkWidth * 7 / 10; ++x)
+            if (ink[size_t(x)] < ink[size_t(split)] - 0.5)
+                split = x;
+        // A Y's arms overhang its right margin, or "You" reads as "Y ou".
+        const int optical = g.c == 'Y' ? 3 : 0;
+        const int start = g.x1 + (w - (inkWidth + extra)) / 2 + optical;
+        pic.canvas.BeginPixels();
+        for (int x = 0; x < inkWidth + extra; ++x)
+        {
+            const int from = x + left <= split ? x + left : (x + left <= split + extra ? split : x + left - extra);
+            const int to = start + x;
+            if (to < g.x1 || to > g.x2)
+                continue;
+            for (int y = 0; y < h; ++y)
+                pic.canvas.Set(to, g.y1 + y, letter.Get(from, y));
+        }
+        pic.canvas.EndPixels();
+        letter.EndPixels();
     }
     return pic;
 }
@@ -340,9 +402,65 @@ Picture MakeHealth()
     PathEllipse(cr, {62, 46}, 8, 5, -0.6);
     Fill(cr, {1, 1, 1, 0.5});
     pic.regions.push_back({"health block", 0, 0, 160, 128});
-    // Damage cover: the heart's shape in shadow, lined up with rows 32 to 94 of the block.
-    heart(0, 162 - 32);
-    Fill(cr, Color::Hex(0x14070a));
+    // Damage cover, lined up with rows 32 to 94 of the block. The game lays it over the heart at
+    // alpha 0.6, so each pixel is solved for what the blend must show: the same heart turned to
+    // cracked grey stone. Outside the heart it is clear and the plate stays as it is.
+    Canvas mask(160, 62), cracks(160, 62);
+    {
+        cairo_t* m = mask.Cr();
+        cairo_translate(m, 0, -32);
+        cairo_move_to(m, 80, 92);
+        cairo_curve_to(m, 58, 78, 40, 64, 42, 48);
+        cairo_curve_to(m, 44, 32, 68, 28, 80, 45);
+        cairo_curve_to(m, 92, 28, 116, 32, 118, 48);
+        cairo_curve_to(m, 120, 64, 102, 78, 80, 92);
+        cairo_close_path(m);
+        cairo_set_source_rgb(m, 1, 1, 1);
+        cairo_set_line_width(m, 4);
+        cairo_fill_preserve(m);
+        cairo_stroke(m);
+        cairo_t* k = cracks.Cr();
+        cairo_translate(k, 0, -32);
+        const std::vector<std::vector<Pt>> lines = {
+            {{80, 45}, {76, 55}, {84, 62}, {77, 72}, {82, 80}, {80, 90}},
+            {{84, 62}, {95, 60}, {101, 66}, {110, 62}},
+            {{77, 72}, {66, 70}, {60, 76}},
+            {{76, 55}, {64, 50}, {56, 53}},
+        };
+        for (const auto& line : lines)
+        {
+            cairo_move_to(k, line[0].x, line[0].y);
+            for (size_t i = 1; i < line.size(); ++i)
+                cairo_line_to(k, line[i].x, line[i].y);
+        }
+        cairo_set_source_rgb(k, 1, 1, 1);
+        cairo_set_line_width(k, 2.4);
+        cairo_set_line_join(k, CAIRO_LINE_JOIN_MITER);
+        cairo_stroke(k);
+    }
+    constexpr double kCoverAlpha = 0.6;
+    mask.BeginPixels();
+    cracks.BeginPixels();
+    PixelPass(pic.canvas, 0, 162, 160, 62,
+              [&](int x, int y, Color)
+              {
+                  const double inside = mask.Get(x, y - 162).a;
+                  if (inside <= 0)
+                      return Color{0, 0, 0, 0};
+                  const Color under = pic.canvas.Get(x, y - 162 + 32);
+                  const double lum = 0.3 * under.r + 0.59 * under.g + 0.11 * under.b;
+                  double grey = std::clamp(0.22 + 0.85 * lum, 0.3, 0.72);
+                  // Lighter chips along each crack's upper edge, the crack itself dark.
+                  const double crack = cracks.Get(x, y - 162).a;
+                  const double chip = y > 163 ? cracks.Get(x, y - 162 - 2).a * (1 - crack) : 0.0;
+                  grey = grey * (1 - crack) + 0.3 * crack + 0.1 * chip;
+                  auto solve = [&](double below) {
+                      return std::clamp((grey - (1 - kCoverAlpha) * below) / kCoverAlpha, 0.0, 1.0);
+                  };
+                  return Color{solve(under.r), solve(under.g), solve(under.b), inside};
+              });
+    cracks.EndPixels();
+    mask.EndPixels();
     pic.regions.push_back({"damage cover", 0, 162, 160, 224});
     // Three life icons between the edges 160, 188, 212, 240, rows 60 to 98.
     const int edges[4] = {160, 188, 212, 240};

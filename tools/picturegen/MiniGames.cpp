@@ -69,7 +69,25 @@ Picture MakeJungleSky()
     }
     Wrapped(kW, [&](double dx) { Volcano(cr, {560 + dx, 360}, 300, 160, Color::Hex(0x8a8ab0), true); });
     Ridge(cr, kW, kH, 330, 60, 200, Color::Hex(0x8aa8b8), 1520, true);
+    // A far row of small palms in the haze, then the near ones: the jungle goes back a long way.
+    Rng far(1525);
+    for (int i = 0; i < 12; ++i)
+    {
+        const Pt base{far.Range(0, kW), far.Range(372, 392)};
+        const double h = far.Range(50, 85), lean = far.Range(-0.25, 0.25);
+        Wrapped(kW, [&](double dx)
+                { Palm(cr, base + Pt{dx, 0}, h, lean, Color::Hex(0x7a9e98), Color::Hex(0x84aa98), false); });
+    }
     Ridge(cr, kW, kH, 380, 40, 100, Color::Hex(0x6a9a7a), 1521, true);
+    cairo_rectangle(cr, 0, 300, kW, 160);
+    {
+        cairo_pattern_t* haze = cairo_pattern_create_linear(0, 300, 0, 460);
+        cairo_pattern_add_color_stop_rgba(haze, 0, 0.95, 0.97, 0.9, 0.0);
+        cairo_pattern_add_color_stop_rgba(haze, 1, 0.95, 0.97, 0.9, 0.3);
+        cairo_set_source(cr, haze);
+        cairo_fill(cr);
+        cairo_pattern_destroy(haze);
+    }
     for (int i = 0; i < 14; ++i)
     {
         const Pt base{rng.Range(0, kW), rng.Range(400, 430)};
@@ -120,45 +138,118 @@ Picture MakeBanana()
     return pic;
 }
 
+// One rock formation of the canyon: a wide stepped mesa, a butte or a spire, banded with strata
+// and shaded on the side away from the low sun on the left.
+void Formation(cairo_t* cr, double x, double base, double width, double top, int kind, const Color& rock,
+               Rng& rng)
+{
+    std::vector<Pt> outline;
+    const double l = x - width / 2, r = x + width / 2;
+    if (kind == 0)
+    {
+        // A mesa whose table top steps down on one side.
+        const double step = top + rng.Range(18, 34);
+        outline = {{l, base},
+                   {l + 6, top + 40},
+                   {l + 14, top + 6},
+                   {l + 22, top},
+                   {x + width * 0.1, top + rng.Range(-3, 3)},
+                   {x + width * 0.16, step},
+                   {r - 24, step + 2},
+                   {r - 12, step + 16},
+                   {r - 6, step + 60},
+                   {r, base}};
+    }
+    else if (kind == 1)
+        outline = {{l, base},      {l + 8, top + 50},  {l + 12, top + 8}, {l + 20, top},
+                   {r - 18, top + 3}, {r - 10, top + 12}, {r - 6, top + 70}, {r, base}};
+    else
+        outline = {{l, base}, {l + width * 0.3, top + 40}, {x - 5, top + 4}, {x + 3, top},
+                   {x + 8, top + 30}, {r - width * 0.25, top + 90}, {r, base}};
+    PathPolygon(cr, outline);
+    cairo_path_t* shape = cairo_copy_path(cr);
+    Shade(cr, rock, 2, Ink(), 0.25);
+    cairo_save(cr);
+    cairo_append_path(cr, shape);
+    cairo_clip(cr);
+    // Strata of varying thickness and tone.
+    for (double y = top + rng.Range(6, 14); y < base; y += rng.Range(10, 26))
+    {
+        cairo_rectangle(cr, l - 2, y, width + 4, rng.Range(3, 9));
+        Fill(cr, (rng.Uniform() < 0.5 ? rock.Lighter(0.18) : rock.Darker(0.18)).WithAlpha(0.55));
+    }
+    // The shadowed side.
+    cairo_pattern_t* g = cairo_pattern_create_linear(l, 0, r, 0);
+    cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.9, 0.7, 0.18);
+    cairo_pattern_add_color_stop_rgba(g, 0.45, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(g, 1, 0.15, 0.05, 0.1, 0.45);
+    cairo_set_source(cr, g);
+    cairo_paint(cr);
+    cairo_pattern_destroy(g);
+    cairo_restore(cr);
+    cairo_append_path(cr, shape);
+    Stroke(cr, Ink(), 2);
+    cairo_path_destroy(shape);
+}
+
 Picture MakeCanyon()
 {
     constexpr int kW = 1024, kH = 600;
     Picture pic("minigamebg2.tga", kW, kH);
     cairo_t* cr = pic.canvas.Cr();
-    VerticalGradient(cr, 0, 0, kW, kH, {Color::Hex(0xe8a070), Color::Hex(0xf4d0a0), Color::Hex(0xc08860)});
+    // A deep blue sky warming towards a hazy horizon, with the sun low on the left.
+    VerticalGradient(cr, 0, 0, kW, kH,
+                     {Color::Hex(0x5a8ad0), Color::Hex(0x9ab8e0), Color::Hex(0xf0c8a0), Color::Hex(0xf4d8b0),
+                      Color::Hex(0xc08860)});
+    Wrapped(kW, [&](double dx) { SoftBlob(cr, {180 + dx, 250}, 220, Color::Hex(0xfff0c0, 0.55)); });
     Rng rng(1531);
     for (int i = 0; i < 5; ++i)
     {
         const Pt p{rng.Range(0, kW), rng.Range(40, 200)};
+        const double size = rng.Range(30, 60);
         const uint32_t seed = 1532 + i;
-        Wrapped(kW, [&](double dx) { Cloud(cr, p + Pt{dx, 0}, 50, Color{1, 0.95, 0.9, 0.7}, seed); });
+        Wrapped(kW, [&](double dx) { Cloud(cr, p + Pt{dx, 0}, size, Color{1, 0.97, 0.92, 0.75}, seed); });
     }
-    Ridge(cr, kW, kH, 300, 90, 160, Color::Hex(0xb87a5a), 1540, true, Color::Hex(0xe0a080, 0.8));
-    Ridge(cr, kW, kH, 380, 70, 110, Color::Hex(0x9a5a40), 1541, true, Color::Hex(0xc8805a, 0.8));
-    // Mesas with flat tops.
-    for (int i = 0; i < 4; ++i)
+    // Far range, hazy and pale; then two rows of formations, the nearer darker and larger.
+    Ridge(cr, kW, kH, 320, 70, 140, Color::Hex(0xd8a088), 1540, true, Color::Hex(0xf0c0a0, 0.8));
+    const struct
     {
-        const double x = 100 + i * 256 + rng.Range(-40, 40), w = rng.Range(90, 160),
-                     top = rng.Range(260, 330);
-        Wrapped(kW,
-                [&](double dx)
-                {
-                    PathPolygon(cr, {{x + dx - w / 2, 600},
-                                     {x + dx - w / 2 + 14, top + 10},
-                                     {x + dx - w / 2 + 24, top},
-                                     {x + dx + w / 2 - 20, top},
-                                     {x + dx + w / 2 - 8, top + 16},
-                                     {x + dx + w / 2, 600}});
-                    Shade(cr, Color::Hex(0x8a4e36), 2, Ink(), 0.4);
-                    for (int k = 1; k < 5; ++k)
+        double base, minTop, maxTop, scale;
+        Color rock;
+        int count;
+    } rows[2] = {{430, 250, 320, 0.7, Color::Hex(0xc07a58), 6}, {520, 230, 330, 1.0, Color::Hex(0x9a5236), 5}};
+    for (const auto& row : rows)
+    {
+        std::vector<double> xs;
+        for (int i = 0; i < row.count; ++i)
+            xs.push_back((i + rng.Range(0.1, 0.9)) * kW / row.count);
+        for (int i = 0; i < row.count; ++i)
+        {
+            const int kind = int(rng.Int(3));
+            const double width = (kind == 0 ? rng.Range(170, 240) : kind == 1 ? rng.Range(80, 120) : rng.Range(40, 60)) *
+                                 row.scale;
+            const double top = kind == 2 ? row.minTop - 30 * row.scale : rng.Range(row.minTop, row.maxTop);
+            const uint32_t seed = 1550 + uint32_t(i) + uint32_t(row.count) * 10;
+            Wrapped(kW,
+                    [&](double dx)
                     {
-                        cairo_move_to(cr, x + dx - w / 2 + 10, top + k * 40);
-                        cairo_line_to(cr, x + dx + w / 2 - 6, top + k * 40 + 4);
-                    }
-                    Stroke(cr, Color::Hex(0x6a3424, 0.6), 2);
-                });
+                        Rng local(seed);
+                        Formation(cr, xs[size_t(i)] + dx, row.base + 80, width, top, kind, row.rock, local);
+                    });
+        }
+        // Haze in front of the far row.
+        if (&row == &rows[0])
+        {
+            cairo_rectangle(cr, 0, 250, kW, 300);
+            cairo_pattern_t* g = cairo_pattern_create_linear(0, 250, 0, 550);
+            cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.85, 0.7, 0.0);
+            cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.85, 0.7, 0.35);
+            cairo_set_source(cr, g);
+            cairo_fill(cr);
+            cairo_pattern_destroy(g);
+        }
     }
-    Ridge(cr, kW, kH, 470, 40, 90, Color::Hex(0x6a3a2a), 1542, true);
+    Ridge(cr, kW, kH, 480, 30, 90, Color::Hex(0x7a4430), 1542, true, Color::Hex(0xb07048, 0.8));
     return pic;
 }
 
@@ -211,16 +302,18 @@ void DrawPtero(cairo_t* cr, int f)
     const double off = kWingOffset[f];
     // Wing tip height: highest around frame 5, lowest around frame 11.
     const double flap = std::cos(2 * kPi * (f - 5) / 15.0);
-    const Color body = Color::Hex(0xa85a3a);
-    const Color membrane = Color::Hex(0xd8905e);
+    const Color body = Color::Hex(0x8a5a4a);
+    const Color membrane = Color::Hex(0xc88a6a);
     const Pt shoulder{66, 58 + off};
     auto wing = [&](double spread, const Color& c, double dx)
     {
         // Up or down the wing shows its full span; level, it is seen edge-on, swept back.
         const double level = 1 - std::fabs(flap);
-        const Pt wrist{shoulder.x - 6 + 14 * level + dx, shoulder.y - 32 * flap * spread};
-        const Pt tip{shoulder.x + 16 + 22 * level + dx, shoulder.y - 60 * flap * spread - 4 * level};
-        const Pt ankle{88 + dx * 0.5, 72 + off};
+        // The arm reaches forward to the wrist and the long wing finger sweeps back to the tip,
+        // so the membrane spans wide between them and the ankle, as a bat's does.
+        const Pt wrist{shoulder.x - 16 + 20 * level + dx, shoulder.y - 28 * flap * spread};
+        const Pt tip{shoulder.x + 26 + 18 * level + dx, shoulder.y - 50 * flap * spread - 4 * level};
+        const Pt ankle{92 + dx * 0.5, 72 + off};
         // A wide membrane: leading edge along the arm, a scalloped trailing edge back to the ankle.
         const Pt m1 = Lerp(tip, ankle, 0.35) + Pt{5, 0};
         const Pt m2 = Lerp(tip, ankle, 0.7) + Pt{7, 0};
@@ -240,7 +333,7 @@ void DrawPtero(cairo_t* cr, int f)
             cairo_move_to(cr, wrist.x, wrist.y);
             cairo_line_to(cr, m.x, m.y);
         }
-        Stroke(cr, c.Darker(0.35).WithAlpha(0.7), 1.2);
+        Stroke(cr, c.Darker(0.45).WithAlpha(0.8), 1.5);
         PathCapsule(cr, shoulder, 3, wrist, 2.5);
         PathCapsule(cr, wrist, 2.5, tip, 1.2);
         Shade(cr, body, 1.4, Ink(), 0.2);
@@ -256,8 +349,8 @@ void DrawPtero(cairo_t* cr, int f)
     // Legs with claws reaching down to the rock's top at row 93.
     for (int k = 0; k < 2; ++k)
     {
-        const Pt hip{78 + k * 5.0, 70 + off};
-        const Pt claw{76 + k * 8.0, 92 + off};
+        const Pt hip{74 + k * 5.0, 68 + off};
+        const Pt claw{84 + k * 8.0, 92 + off};
         PathCapsule(cr, hip, 3.2, claw, 2);
         Shade(cr, body.Darker(0.15 * (1 - k)), 1.4, Ink(), 0.3);
         for (int c = -1; c <= 1; ++c)
@@ -267,21 +360,24 @@ void DrawPtero(cairo_t* cr, int f)
         }
         Stroke(cr, Ink(), 1.6);
     }
-    // Body, neck, head with a long beak to the left and a crest back to the right.
-    PathEllipse(cr, {72, 64 + off}, 17, 10, 0.25);
+    // Body, a short neck and the big head: a long toothless beak to the left and a long bony
+    // crest sweeping back to the right, the shape that says pterodactyl at a glance.
+    PathEllipse(cr, {72, 64 + off}, 16, 9, 0.2);
     Shade(cr, body, 2.4, Ink(), 0.45);
-    PathCapsule(cr, {60, 58 + off}, 5.5, {44, 48 + off}, 4.5);
+    PathCapsule(cr, {62, 58 + off}, 5.5, {50, 50 + off}, 4.8);
     Shade(cr, body, 2.2, Ink(), 0.35);
-    PathSmoothClosed(cr, {{34, 44 + off}, {46, 40 + off}, {54, 44 + off}, {50, 52 + off}, {36, 52 + off}},
-                     0.7);
-    Shade(cr, body.Lighter(0.08), 2.2, Ink(), 0.35);
-    PathPolygon(cr, {{38, 45 + off}, {20, 50 + off}, {38, 52 + off}});
-    Shade(cr, Color::Hex(0xefe2c0), 1.8, Ink(), 0.35);
-    PathPolygon(cr, {{48, 42 + off}, {74, 30 + off}, {52, 46 + off}});
+    PathPolygon(cr, {{52, 41 + off}, {93, 22 + off}, {88, 28 + off}, {56, 48 + off}});
     Shade(cr, Color::Hex(0xd8402a), 1.8, Ink(), 0.35);
-    PathCircle(cr, {43, 45.5 + off}, 2.4);
+    PathSmoothClosed(cr, {{36, 43 + off}, {48, 38 + off}, {58, 42 + off}, {56, 51 + off}, {38, 52 + off}}, 0.7);
+    Shade(cr, body.Lighter(0.08), 2.2, Ink(), 0.35);
+    // Upper and lower jaw, slightly apart.
+    PathPolygon(cr, {{40, 43.5 + off}, {13, 47.5 + off}, {40, 48.5 + off}});
+    Shade(cr, Color::Hex(0xefe2c0), 1.6, Ink(), 0.35);
+    PathPolygon(cr, {{40, 49.5 + off}, {17, 50.5 + off}, {40, 52.5 + off}});
+    Shade(cr, Color::Hex(0xd8c8a0), 1.4, Ink(), 0.35);
+    PathCircle(cr, {46, 44.5 + off}, 2.6);
     Shade(cr, Color::Hex(0xffe04a), 1, Ink(), 0.1);
-    PathCircle(cr, {42.6, 45.5 + off}, 1.1);
+    PathCircle(cr, {45.4, 44.5 + off}, 1.2);
     Fill(cr, Ink());
     wing(1.0, membrane, 0);
 }

@@ -369,6 +369,29 @@ Picture MakeBlob(const std::string& name, const Color& core, const Color& rim)
     return pic;
 }
 
+// One drop of the geyser's jet: a narrow upright streak with a white core and a blue-white rim.
+// The game draws a hundred of them along the jet, so together they read as one bright column.
+Picture MakeJetDrop()
+{
+    Picture pic("geyser.tga", 64, 64);
+    PixelPass(pic.canvas, 0, 0, 64, 64,
+              [](int x, int y, Color)
+              {
+                  // Widest near the bottom, tapering to a point at the top.
+                  const double v = (y + 0.5 - 2) / 60;
+                  if (v <= 0 || v >= 1)
+                      return Color{0, 0, 0, 0};
+                  const double half = 7.5 * std::pow(v, 0.6) * std::min(1.0, (1 - v) * 6);
+                  const double u = std::fabs(x + 0.5 - 32) / std::max(half, 0.01);
+                  if (u >= 1)
+                      return Color{0, 0, 0, 0};
+                  const double a = std::min(1.0, (1 - u) * 3.5) * std::min(1.0, v * 5);
+                  const Color rim = Color::Hex(0x9ad8ff), core = Color::Hex(0xffffff);
+                  return rim.Mix(core, std::clamp((1 - u) * 1.8, 0.0, 1.0)).WithAlpha(a);
+              });
+    return pic;
+}
+
 Picture MakeLight()
 {
     // Premultiplied warm glow: usable both added and blended as pre-multiplied colour.
@@ -482,7 +505,7 @@ Pictures MakeObjectPictures()
     out.push_back(MakeBorder());
     out.push_back(MakeBonus());
     out.push_back(MakeBlob("fire.tga", Color::Hex(0xfff0a0), Color::Hex(0xff5a10)));
-    out.push_back(MakeBlob("geyser.tga", Color::Hex(0xffffff), Color::Hex(0xb8e4ff)));
+    out.push_back(MakeJetDrop());
     out.push_back(MakeLight());
     out.push_back(MakeAcidDrop());
     out.push_back(MakeAcidDrip());

@@ -205,7 +205,7 @@ namespace
 struct Faces
 {
     FT_Library library = nullptr;
-    cairo_font_face_t* faces[4] = {};
+    cairo_font_face_t* faces[5] = {};
 };
 
 Faces& LoadedFaces()
@@ -218,9 +218,9 @@ Faces& LoadedFaces()
         {
             if (FT_Init_FreeType(&faces.library))
                 throw std::runtime_error("cannot start FreeType");
-            const char* files[4] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSerif-Bold.ttf",
-                                    "DejaVuSansCondensed-Bold.ttf"};
-            for (int i = 0; i < 4; ++i)
+            const char* files[5] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSerif-Bold.ttf",
+                                    "DejaVuSansCondensed-Bold.ttf", "DejaVuSansMono-Bold.ttf"};
+            for (int i = 0; i < 5; ++i)
             {
                 const std::string path = std::string("/usr/share/fonts/truetype/dejavu/") + files[i];
                 FT_Face face = nullptr;

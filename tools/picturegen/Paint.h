@@ -80,6 +80,7 @@ enum class Face
     SansBold,
     SerifBold,
     SansCondensedBold,
+    MonoBold, // slab-serifed narrow letters that fill a wide cell
 };
 void SetFace(cairo_t* cr, Face face, double size);
 // Adds the text's outline to the current path with its baseline's left end at (x, y).

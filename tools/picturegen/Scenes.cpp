@@ -30,6 +30,16 @@ public:
     {
         m_picture.canvas.DrawPart(Get(name), sx, sy, w, h, dx, dy, flip);
     }
+    void BlitAlpha(const std::string& name, int sx, int sy, int w, int h, int dx, int dy, double alpha)
+    {
+        cairo_t* cr = m_picture.canvas.Cr();
+        cairo_save(cr);
+        cairo_rectangle(cr, dx, dy, w, h);
+        cairo_clip(cr);
+        cairo_set_source_surface(cr, Get(name).Surface(), dx - sx, dy - sy);
+        cairo_paint_with_alpha(cr, alpha);
+        cairo_restore(cr);
+    }
     void Tile(const std::string& set, int code, int column, int row)
     {
         Blit(set, (code % 8) * 64, (code / 8) * 64, 64, 64, 16 + column * 64, row * 64);
@@ -123,6 +133,26 @@ Picture MenuScene(const std::map<std::string, const Picture*>& pictures)
                (560 - 3 * bh) / 2 + i * (bh + 20));
     return s.Take();
 }
+// The health indicator as the game lays it out at full, half and no health, over a stretch of
+// level: the block, then the damage cover from its top at alpha 0.6.
+Picture HealthScene(const std::map<std::string, const Picture*>& pictures)
+{
+    Scene s(pictures, "health at 256, 128 and 0", 560, 180);
+    s.Blit("bg1tiled.jpg", 0, 0, 384, 180, 0, 0);
+    s.Blit("bg1tiled.jpg", 0, 0, 176, 180, 384, 0);
+    const int health[3] = {256, 128, 0};
+    for (int i = 0; i < 3; ++i)
+    {
+        const int x = 20 + i * 180;
+        s.Blit("health.tga", 0, 0, 160, 128, x, 16);
+        if (health[i] < 256)
+        {
+            const int c = ((256 - health[i]) * 55 / 256 + 7) / 2 * 2;
+            s.BlitAlpha("health.tga", 0, 162, 160, c, x, 48, 0.6);
+        }
+    }
+    return s.Take();
+}
 } // namespace
 
 Pictures MakeScenePictures(const std::map<std::string, const Picture*>& pictures)
@@ -131,6 +161,7 @@ Pictures MakeScenePictures(const std::map<std::string, const Picture*>& pictures
     for (int world = 1; world <= 3; ++world)
         out.push_back(LevelScene(pictures, world));
     out.push_back(MenuScene(pictures));
+    out.push_back(HealthScene(pictures));
     return out;
 }
 

@@ -171,6 +171,17 @@ Picture MakeStoryBackground()
         Fill(cr, (i == 0 ? Color::Hex(0xff5a18) : i == 1 ? Color::Hex(0xffa030) : Color::Hex(0xfff0a0)));
     }
     DrawWheel(cr, {470, 512}, 44, 2);
+    // The hero beside his invention, lit by the fire, looking back at it.
+    HeroPose hero = IdlePose(0, 31);
+    hero.hipX = 40;
+    hero.floorY = 94;
+    hero.tint = 0.85;
+    hero.smile = 0.8;
+    cairo_save(cr);
+    cairo_translate(cr, 640, 560 - 94 * 1.25);
+    cairo_scale(cr, -1.25, 1.25);
+    DrawHero(cr, hero);
+    cairo_restore(cr);
     return pic;
 }
 
@@ -264,6 +275,16 @@ Picture MakeVictoryBackground()
         Shade(cr, c[i % 4], 1.5, Ink(), 0.3);
     }
     Ridge(cr, 800, 600, 560, 12, 80, Color::Hex(0x4a8a30), 115, false);
+    // The hero cheering in front of the first tent, his wheel beside him.
+    DrawWheel(cr, {232, 548}, 40, 1);
+    HeroPose hero = WinPose(14);
+    hero.hipX = 40;
+    hero.floorY = 94;
+    cairo_save(cr);
+    cairo_translate(cr, 40, 586 - 94 * 1.6);
+    cairo_scale(cr, 1.6, 1.6);
+    DrawHero(cr, hero);
+    cairo_restore(cr);
     return pic;
 }
 } // namespace

@@ -96,16 +96,20 @@ Color RockAt(const World& w, int x, int y, uint32_t seed, bool stones, bool deep
         else if (edge < 0.12 && hot > 0.5)
             c = c.Mix(Color::Hex(0xa03a10), (1 - (edge - 0.05) / 0.07) * 0.3);
     }
-    // Pebbles.
-    const CellDistances p = Cells(x / 16.0, y / 16.0, 3000 + w.number, 4, 4);
-    const bool pebble = p.first < (stones ? 0.3 : 0.22) && (p.id % (stones ? 2 : 3)) == 0 && w.number != 2;
+    // Pebbles, placed from the tile's own seed so that neighbouring tiles do not repeat them, and
+    // sunk into the rock towards the tile's edges so that no pebble is cut by a seam.
+    const uint32_t field = 3000 + w.number + seed % 7919;
+    const CellDistances p = Cells(x / 16.0, y / 16.0, field, 4, 4);
+    const double size = (stones ? 0.3 : 0.22) * (0.75 + 0.5 * ((p.id >> 3) % 8) / 7.0);
+    const bool pebble = p.first < size && (p.id % (stones ? 2 : 3)) == 0 && w.number != 2;
     if (pebble)
     {
         // Lit from above: brighter where the pixel above lies further from the pebble's centre.
-        const double lift = std::clamp(
-            0.5 - (Cells(x / 16.0, (y - 2) / 16.0, 3000 + w.number, 4, 4).first - p.first) * 12, 0.0, 1.0);
+        const double lift =
+            std::clamp(0.5 - (Cells(x / 16.0, (y - 2) / 16.0, field, 4, 4).first - p.first) * 12, 0.0, 1.0);
         Color stone = (w.number == 1 ? Color::Hex(0x9c9284) : Color::Hex(0x2a2224)).Scale(0.85 + 0.3 * lift);
-        c = c.Mix(stone, std::clamp(((stones ? 0.3 : 0.22) - p.first) * 25, 0.0, 1.0));
+        const double rim = std::clamp((std::min({x, 63 - x, y, 63 - y}) - 1) / 4.0, 0.0, 1.0);
+        c = c.Mix(stone, std::clamp((size - p.first) * 25, 0.0, 1.0) * rim);
     }
     if (deep)
         c = c.Scale(0.6);
@@ -134,37 +138,58 @@ double RoundMin(double a, double b, double r)
     return std::min(a, b);
 }
 
+// The ragged fringe under a ceiling: roots, stalactites or lava-crusted drips, two in three
+// running down to the tile's foot so that what hangs in the tile below hangs from something.
 void Hangings(cairo_t* cr, const World& w, const SlabShape& s, uint32_t seed)
 {
     Rng rng(seed);
-    for (int i = 0; i < 5; ++i)
+    const int count = 7;
+    for (int i = 0; i < count; ++i)
     {
-        const double x = 6 + i * 12.5 + rng.Range(-3, 3);
+        const double x = 5 + i * 9 + rng.Range(-2, 2);
         if ((s.left && x < 10) || (s.right && x > 54))
             continue;
         const double y = BottomY(x, s.bottomY) - 1;
-        const double len = rng.Range(5, 16);
+        const bool longOne = (i + int(seed % 3)) % 3 != 0;
+        const double len = longOne ? rng.Range(61, 63.5) - y : rng.Range(5, 13);
         if (w.number == 1)
         {
-            cairo_move_to(cr, x, y);
-            cairo_curve_to(cr, x + rng.Range(-4, 4), y + len * 0.4, x + rng.Range(-4, 4), y + len * 0.7,
-                           x + rng.Range(-3, 3), y + len);
-            Stroke(cr, Ink(), 3);
-            cairo_move_to(cr, x, y);
-            cairo_curve_to(cr, x + rng.Range(-4, 4), y + len * 0.4, x + rng.Range(-4, 4), y + len * 0.7,
-                           x + rng.Range(-3, 3), y + len);
-            Stroke(cr, Color::Hex(0x6a4424), 1.4);
+            const double a = rng.Range(-4, 4), b = rng.Range(-4, 4), c = rng.Range(-2.5, 2.5);
+            for (int pass = 0; pass < 2; ++pass)
+            {
+                cairo_move_to(cr, x, y);
+                cairo_curve_to(cr, x + a, y + len * 0.4, x + b, y + len * 0.7, x + c, y + len);
+                Stroke(cr, pass == 0 ? Ink() : Color::Hex(0x6a4424), pass == 0 ? 3.4 : 1.6);
+            }
+            if (longOne)
+            {
+                // A side root or two off the main one.
+                const double at = rng.Range(0.35, 0.6);
+                const Pt p{x + (a + b) * 0.5 * at, y + len * at};
+                const double side = rng.Uniform() < 0.5 ? -1 : 1;
+                for (int pass = 0; pass < 2; ++pass)
+                {
+                    cairo_move_to(cr, p.x, p.y);
+                    cairo_curve_to(cr, p.x + side * 4, p.y + 3, p.x + side * 6, p.y + 7, p.x + side * 7, p.y + 11);
+                    Stroke(cr, pass == 0 ? Ink() : Color::Hex(0x6a4424), pass == 0 ? 2.6 : 1.0);
+                }
+            }
         }
         else if (w.number == 2)
         {
-            PathPolygon(cr, {{x - 3.5, y - 1}, {x + 3.5, y - 1}, {x + 0.5, y + len * 0.8}});
-            Shade(cr, w.rock.Darker(0.1), 1.4, Ink(), 0.4);
+            const double half = longOne ? rng.Range(3.5, 5) : rng.Range(2.5, 4);
+            PathPolygon(cr, {{x - half, y - 2}, {x + half, y - 2}, {x + 0.8, y + len}, {x - 0.6, y + len}});
+            Shade(cr, w.rock.Darker(0.05), 1.4, Ink(), 0.45);
         }
         else
         {
-            PathEllipse(cr, {x, y + len * 0.35}, 1.8, len * 0.35, 0);
-            Fill(cr, w.accent.WithAlpha(0.9));
-            SoftBlob(cr, {x, y + len * 0.6}, 4, w.accent.Lighter(0.3).WithAlpha(0.7));
+            // Cooled rock drips with a glowing bead at the tip.
+            const double half = longOne ? rng.Range(3, 4.5) : rng.Range(2.2, 3.2);
+            PathPolygon(cr, {{x - half, y - 2}, {x + half, y - 2}, {x + 1, y + len - 2}, {x - 1, y + len - 2}});
+            Shade(cr, w.rock.Lighter(0.05), 1.4, Ink(), 0.45);
+            PathEllipse(cr, {x, y + len - 2.5}, 1.8, 2.4, 0);
+            Fill(cr, w.accent.WithAlpha(0.95));
+            SoftBlob(cr, {x, y + len - 2}, 5, w.accent.Lighter(0.3).WithAlpha(0.6));
         }
     }
 }
@@ -214,6 +239,33 @@ void SurfaceTop(cairo_t* cr, const World& w, const SlabShape& s, uint32_t seed)
             PathCircle(cr, {x, y}, 1.1);
             Fill(cr, Color::Hex(0xffd030));
         }
+}
+// What sets the second and third patterns of a surface apart at a glance: a half-buried stone,
+// or a clump of taller growth.
+void SurfaceFeature(cairo_t* cr, const World& w, const SlabShape& s, int variant, uint32_t seed)
+{
+    Rng rng(seed + 7);
+    const double x = (s.left ? 30 : s.right ? 22 : 18) + rng.Range(0, 24);
+    if (variant == 1)
+    {
+        const double y = SurfaceY(x) + 4;
+        PathEllipse(cr, {x, y}, rng.Range(7, 10), rng.Range(3.5, 5), rng.Range(-0.15, 0.15));
+        Shade(cr, w.number == 3 ? w.top.Darker(0.2) : Color::Hex(0x9a948a), 1.6, Ink(), 0.5);
+        return;
+    }
+    for (int i = 0; i < 7; ++i)
+    {
+        const double bx = x + (i - 3) * 2.2;
+        const double y = SurfaceY(bx) + 2;
+        const double h = rng.Range(8, 13) * (1 - std::fabs(i - 3) * 0.12);
+        const double lean = (i - 3) * 1.1 + rng.Range(-1, 1);
+        cairo_move_to(cr, bx - 1.5, y);
+        cairo_line_to(cr, bx + lean, y - h);
+        cairo_line_to(cr, bx + 1.5, y);
+        cairo_close_path(cr);
+        const Color blade = w.number == 1 ? w.top.Mix(Color::Hex(0xc8e878), 0.3) : w.foliage.Lighter(0.15);
+        Shade(cr, blade, 0.8, Ink(), 0.25);
+    }
 }
 } // namespace
 
@@ -273,7 +325,11 @@ void DrawSlab(const TileSpot& t, const SlabShape& s)
                    Stroke(cr, Color::Hex(0xe8dcc0, 0.75), 2.2);
                }
                if (s.top)
+               {
                    SurfaceTop(cr, w, s, t.seed);
+                   if (t.variant > 0)
+                       SurfaceFeature(cr, w, s, t.variant, t.seed);
+               }
                if (s.bottom)
                    Hangings(cr, w, s, t.seed);
            });

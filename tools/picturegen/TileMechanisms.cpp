@@ -6,7 +6,9 @@
 #include "Objects.h"
 #include "TileArt.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace pg
 {
@@ -15,36 +17,67 @@ namespace
 {
 void Cushion(cairo_t* cr, const World& w, double height, double width, double wear)
 {
-    // A bundle of leaves, moss or fur on the floor; squashed lower and wider, spent and grey.
+    // A plump pillow stuffed with moss, lying on the floor; squashed lower and wider with its
+    // sides bulging, spent flat, faded and torn.
     const Color fresh =
-        w.number == 1 ? Color::Hex(0x8cc04a) : (w.number == 2 ? Color::Hex(0x7aa86a) : Color::Hex(0xc89a5a));
-    const Color c = fresh.Mix(Color::Hex(0x7a6a58), wear);
-    const double top = 64 - height;
-    PathSmoothClosed(cr,
-                     {{32 - width, 63},
-                      {32 - width * 0.9, top + height * 0.4},
-                      {32 - width * 0.5, top},
-                      {32, top + height * 0.12},
-                      {32 + width * 0.5, top},
-                      {32 + width * 0.9, top + height * 0.4},
-                      {32 + width, 63}},
-                     0.7);
-    Shade(cr, c, 2.2, Ink(), 0.5);
+        w.number == 1 ? Color::Hex(0x78b83c) : (w.number == 2 ? Color::Hex(0x6aae7a) : Color::Hex(0x9aa840));
+    const Color c = fresh.Mix(Color::Hex(0x7a6e5e), wear);
+    const double top = 63 - height;
+    const double bulge = wear > 0 && wear < 0.5 ? 3 : 0;
+    const std::vector<Pt> outline = {{32 - width + 4, 63},
+                                     {32 - width - bulge, top + height * 0.6},
+                                     {32 - width + 2, top + height * 0.22},
+                                     {32 - width * 0.5, top + 1},
+                                     {32, top - 2},
+                                     {32 + width * 0.5, top + 1},
+                                     {32 + width - 2, top + height * 0.22},
+                                     {32 + width + bulge, top + height * 0.6},
+                                     {32 + width - 4, 63}};
+    PathSmoothClosed(cr, outline, 0.9);
+    cairo_path_t* body = cairo_copy_path(cr);
+    Shade(cr, c, 2.4, Ink(), 0.5);
+    cairo_save(cr);
+    cairo_append_path(cr, body);
+    cairo_clip(cr);
+    // Moss: small tufts, lighter on top.
     Rng rng(5);
-    for (int i = 0; i < 9; ++i)
+    for (int i = 0; i < 70; ++i)
     {
-        const double x = 32 + rng.Range(-0.8, 0.8) * width;
-        const double y = top + height * rng.Range(0.25, 0.8);
-        cairo_move_to(cr, x - 4, y);
-        cairo_curve_to(cr, x - 2, y - 2, x + 2, y - 2, x + 4, y);
-        Stroke(cr, c.Darker(0.35), 1.2);
+        const Pt p{32 + rng.Range(-1, 1) * width, top + rng.Range(0, 1) * height};
+        const double r = rng.Range(1.2, 2.6);
+        PathCircle(cr, p, r);
+        const double lift = 1 - (p.y - top) / std::max(height, 1.0);
+        Fill(cr, (rng.Uniform() < 0.5 ? c.Lighter(0.25 * lift + 0.05) : c.Darker(0.2)).WithAlpha(0.8));
     }
+    // The seam round the pillow's middle.
+    cairo_move_to(cr, 32 - width + 4, top + height * 0.55);
+    cairo_curve_to(cr, 32 - width * 0.3, top + height * 0.7, 32 + width * 0.3, top + height * 0.7, 32 + width - 4,
+                   top + height * 0.55);
+    cairo_set_dash(cr, std::vector<double>{3, 2.5}.data(), 2, 0);
+    Stroke(cr, c.Darker(0.5), 1.3);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    cairo_restore(cr);
+    cairo_path_destroy(body);
+    if (bulge > 0)
+        // Puffs of dust squeezed out at the sides.
+        for (int side = -1; side <= 1; side += 2)
+            for (int k = 0; k < 3; ++k)
+            {
+                const double y = 58 - k * 4.0;
+                cairo_move_to(cr, 32 + side * (width + bulge + 1), y);
+                cairo_line_to(cr, 32 + side * (width + bulge + 4.5 - k * 0.5), y - 2 - k);
+                Stroke(cr, Color::Hex(0xe8dcc0, 0.8), 1.4);
+            }
     if (wear > 0.5)
-        for (int i = 0; i < 4; ++i)
+    {
+        // Torn: dark holes with moss hanging out.
+        for (int i = 0; i < 3; ++i)
         {
-            PathEllipse(cr, {12 + i * 13.0, 62 - rng.Range(0, 3)}, 4, 1.5, rng.Range(-0.5, 0.5));
-            Fill(cr, c.Darker(0.2));
+            const Pt p{18 + i * 14.0 + rng.Range(-2, 2), top + height * 0.55};
+            PathEllipse(cr, p, 3, std::max(1.2, height * 0.22), rng.Range(-0.4, 0.4));
+            Fill(cr, Ink().WithAlpha(0.8));
         }
+    }
 }
 
 void Switch(cairo_t* cr, const World& w, bool on)
@@ -174,11 +207,11 @@ bool DrawMechanism(const TileSpot& t, const std::string& role)
            [&](cairo_t* cr)
            {
                if (role == "cushion-ready")
-                   Cushion(cr, w, 26, 24, 0);
+                   Cushion(cr, w, 24, 25, 0);
                else if (role == "cushion-squashed")
-                   Cushion(cr, w, 13, 28, 0.25);
+                   Cushion(cr, w, 12, 24, 0.2);
                else if (role == "cushion-spent")
-                   Cushion(cr, w, 7, 29, 0.85);
+                   Cushion(cr, w, 7, 27, 0.85);
                else if (role == "switch-off")
                    Switch(cr, w, false);
                else if (role == "switch-on")
@@ -283,19 +316,41 @@ void DrawElevatorCabin(Canvas& canvas, int x, int y, const World& w)
     }
     PathRoundRect(cr, 2, 14, 188, 16, 6);
     Shade(cr, wood.Lighter(0.05), 2.4, Ink(), 0.45);
+    // The winch on the roof: a closed wooden housing that the rope runs into (the game draws the
+    // rope down to 64 pixels into the cabin, centred on column 96), with the drum and its crank.
     for (double px : {6.0, 186.0})
     {
+        const double to = px < 96 ? 68 : 124;
         cairo_move_to(cr, px, 22);
-        cairo_line_to(cr, 96, 2);
+        cairo_line_to(cr, to, 10);
         Stroke(cr, Ink(), 4);
         cairo_move_to(cr, px, 22);
-        cairo_line_to(cr, 96, 2);
+        cairo_line_to(cr, to, 10);
         Stroke(cr, rope, 2.2);
     }
-    PathCircle(cr, {96, 8}, 7);
-    Shade(cr, Color::Hex(0x7a7a82), 2, Ink(), 0.45);
-    PathCircle(cr, {96, 8}, 2.5);
-    Fill(cr, Ink());
+    PathRoundRect(cr, 66, 0, 60, 62, 5);
+    Shade(cr, wood.Darker(0.1), 2.6, Ink(), 0.45);
+    for (int i = 1; i < 4; ++i)
+    {
+        cairo_move_to(cr, 67, i * 15.5);
+        cairo_line_to(cr, 125, i * 15.5);
+    }
+    Stroke(cr, Ink().WithAlpha(0.55), 1.4);
+    PathRoundRect(cr, 62, -4, 68, 9, 3);
+    Shade(cr, wood.Lighter(0.1), 2.2, Ink(), 0.45);
+    // The drum with rope wound on it, and the crank.
+    PathRoundRect(cr, 76, 22, 40, 24, 8);
+    Shade(cr, rope, 2, Ink(), 0.5);
+    for (int i = 0; i < 7; ++i)
+    {
+        cairo_move_to(cr, 80 + i * 5.5, 23);
+        cairo_line_to(cr, 78 + i * 5.5, 45);
+    }
+    Stroke(cr, rope.Darker(0.45), 1.2);
+    PathCircle(cr, {121, 34}, 4.5);
+    Shade(cr, Color::Hex(0x7a7a82), 1.6, Ink(), 0.45);
+    PathCapsule(cr, {121, 34}, 2, {128, 47}, 2);
+    Shade(cr, Color::Hex(0x7a7a82), 1.4, Ink(), 0.4);
     // The floor: the hero and the wheel stand on row 167.
     PathRoundRect(cr, 0, 167, 192, 14, 4);
     Shade(cr, wood.Lighter(0.1), 2.4, Ink(), 0.45);

@@ -390,8 +390,11 @@ bool DrawProp(const TileSpot& t, const std::string& role)
                 const bool roots = role == "roots";
                 for (int i = 0; i < 4; ++i)
                 {
-                    const double x = 6 + i * 16 + rng.Range(-4, 4);
-                    const double len = rng.Range(30, 64);
+                    double x = 6 + i * 16 + rng.Range(-4, 4);
+                    double len = rng.Range(30, 64);
+                    // One runs down the middle, where a spider's thread or a drip hangs from it.
+                    if (roots && i == 2)
+                        x = 34, len = std::max(len, 48.0);
                     std::vector<Pt> pts;
                     for (int k = 0; k <= 4; ++k)
                         pts.push_back({x + std::sin(k * 1.3 + i) * 4, -2 + len * k / 4});
@@ -422,8 +425,11 @@ bool DrawProp(const TileSpot& t, const std::string& role)
             {
                 for (int i = 0; i < 5; ++i)
                 {
-                    const double x = 4 + i * 13 + rng.Range(-2, 2);
-                    const double len = rng.Range(14, 40);
+                    double x = 4 + i * 13 + rng.Range(-2, 2);
+                    double len = rng.Range(14, 40);
+                    // The middle one reaches the top of a drip hanging below it.
+                    if (i == 2)
+                        x = 33, len = std::max(len, 42.0);
                     PathPolygon(cr, {{x - 6, -1}, {x + 6, -1}, {x + 1, len}, {x - 0.5, len}});
                     Shade(cr, w.rock.Lighter(0.1), 1.6, Ink(), 0.5);
                 }

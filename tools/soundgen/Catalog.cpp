@@ -25,14 +25,26 @@ SoundSpec Looping(SoundSpec s)
     return s;
 }
 
-SoundSpec Piece(const char* name, std::function<Song()> make, double seconds)
+// A piece with the tone its mix needs: bass shelf, melody bell and treble shelf, in dB.
+SoundSpec Piece(const char* name, std::function<Song()> make, double seconds, double bassDb = 0.0,
+                double presenceDb = 0.0, double trebleDb = 0.0)
 {
     SoundSpec s;
     s.name = name;
     s.music = std::move(make);
     s.seconds = seconds;
+    s.bassDb = bassDb;
+    s.presenceDb = presenceDb;
+    s.trebleDb = trebleDb;
     return s;
 }
+
+// Losing the wheel or the hero and the fruit's rewards sit a little above the other effects; the
+// fruit's chimes need more, their sparse partials sounding softer than a noisy crash of equal level.
+constexpr double kLossCueDb = 3.5;
+constexpr double kRewardCueDb = 5.0;
+// The drips fall far from the hero and must still be heard over the music.
+constexpr double kDripDb = 3.0;
 } // namespace
 
 const std::vector<SoundSpec>& Catalog()
@@ -45,30 +57,30 @@ const std::vector<SoundSpec>& Catalog()
         Effect("jump.wav", JumpEffort, 0.32),
         Effect("dinodie1.ogg", SmallDinoSquashed, 0.6),
         Effect("dinodie2.ogg", BigDinoSquashed, 1.15),
-        Effect("appearfruit.ogg", FruitAppears, 1.4),
-        Effect("fruit1.ogg", EatFruit, 0.75),
+        Effect("appearfruit.ogg", FruitAppears, 1.4, kRewardCueDb),
+        Effect("fruit1.ogg", EatFruit, 0.75, kRewardCueDb),
         Effect("ouch.wav", Ouch, 0.4),
         Effect(
-            "drop1.ogg", [](Rng& r) { return AcidDrip(r, 0); }, 0.7),
+            "drop1.ogg", [](Rng& r) { return AcidDrip(r, 0); }, 0.7, kDripDb),
         Effect(
-            "drop2.ogg", [](Rng& r) { return AcidDrip(r, 1); }, 0.7),
+            "drop2.ogg", [](Rng& r) { return AcidDrip(r, 1); }, 0.7, kDripDb),
         Effect(
-            "drop3.ogg", [](Rng& r) { return AcidDrip(r, 2); }, 0.7),
+            "drop3.ogg", [](Rng& r) { return AcidDrip(r, 2); }, 0.7, kDripDb),
         Effect("click.ogg", SwitchClick, 0.09),
         Effect("rockdrop.ogg", RockWhistles, 2.2),
         Effect("waterjet.ogg", GeyserBurst, 1.9),
         Effect("flue.ogg", FlySwarm, 2.4),
-        Effect("menuappears.ogg", MenuSweep, 0.65),
-        Effect("death.ogg", HeroDeath, 2.6),
-        Effect("rockbreak.ogg", RockBreaks, 1.3),
+        Effect("menuappears.ogg", MenuSweep, 0.65, 2.0),
+        Effect("death.ogg", HeroDeath, 2.6, kLossCueDb),
+        Effect("rockbreak.ogg", RockBreaks, 1.3, kLossCueDb),
         Effect("oeuf.wav", PlantSpit, 0.22),
         Looping(Effect("rusty.ogg", RustyWinch, 1.6)),
         Effect("dino.ogg", DinoCharge, 2.4),
-        Piece("title.ogg", TitleMusic, 86.0),
-        Piece("music1.ogg", JungleMusic, 125.0),
+        Piece("title.ogg", TitleMusic, 86.0, -2.0, 1.0),
+        Piece("music1.ogg", JungleMusic, 125.0, -2.0, 1.0, 6.0),
         Piece("music2.ogg", CavesMusic, 101.0),
-        Piece("music3.ogg", VolcanoMusic, 104.0),
-        Piece("gameover.ogg", GameOverMusic, 22.0),
+        Piece("music3.ogg", VolcanoMusic, 104.0, -6.0, 5.0, 2.0),
+        Piece("gameover.ogg", GameOverMusic, 22.0, 0.0, 0.0, 2.0),
     };
     return catalog;
 }

@@ -18,6 +18,9 @@ struct SoundSpec
     double trimDb = 0.0;              // offset from the common loudness target
     double seconds = 0.0;             // rough length, to start the longest jobs first
     bool loops = false;               // an effect played back to back (music says so in its Song)
+    double bassDb = 0.0;              // music: shelf below 180 Hz on the finished mix
+    double presenceDb = 0.0;          // music: bell around 1.2 kHz, where the melody sits
+    double trebleDb = 0.0;            // music: shelf above 3 kHz
 
     bool IsMusic() const { return bool(music); }
     std::string RelativePath() const { return IsMusic() ? name : "sfx/" + name; }

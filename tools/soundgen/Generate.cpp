@@ -14,11 +14,14 @@ namespace soundgen
 {
 namespace
 {
-// Effects are matched on their loudest fifth of a second, which is how loud a short sound
-// seems; music on its gated average, a few dB under the effects.
-constexpr double kEffectLoudness = -15.0;
+// Effects are matched on their loudest 50 ms, which is how loud a short cue seems against the
+// music; music on its gated average, a few dB under the effects.
+constexpr double kEffectLoudness = -13.0;
 constexpr double kMusicLoudness = -18.0;
-constexpr double kEffectWindow = 0.2;
+constexpr double kEffectWindow = 0.05;
+// Every effect starts and ends at silence: the game starts and stops them at any sample.
+constexpr double kEffectFadeIn = 0.0025;
+constexpr double kEffectFadeOut = 0.008;
 constexpr double kCeilingDb = -1.5;     // before encoding
 constexpr double kFileCeilingDb = -1.0; // what the decoded file must respect
 constexpr double kMaxLimitDb = 6.0;     // beyond this the sound is turned down instead
@@ -41,6 +44,28 @@ void RemoveRumble(Stereo& sound, bool loops)
             Biquad highPass(Biquad::Type::HighPass, 20.0, 0.707);
             for (float& s : *ch)
                 s = highPass.Process(s);
+        }
+        return out;
+    };
+    sound = loops ? AroundTheLoop(sound, filter) : filter(sound);
+}
+
+// The finished mix's tone: bass and treble shelves and a bell where the melody sits, so that
+// the melody leads. A loop is filtered around its seam.
+void Balance(Stereo& sound, const SoundSpec& spec, bool loops)
+{
+    if (spec.bassDb == 0.0 && spec.presenceDb == 0.0 && spec.trebleDb == 0.0)
+        return;
+    auto filter = [&spec](const Stereo& in)
+    {
+        Stereo out = in;
+        for (Mono* ch : {&out.left, &out.right})
+        {
+            Biquad bass(Biquad::Type::LowShelf, 180.0, 0.707, spec.bassDb);
+            Biquad presence(Biquad::Type::Peak, 1200.0, 0.6, spec.presenceDb);
+            Biquad treble(Biquad::Type::HighShelf, 3000.0, 0.707, spec.trebleDb);
+            for (float& s : *ch)
+                s = float(treble.Process(presence.Process(bass.Process(s))));
         }
         return out;
     };
@@ -93,6 +118,13 @@ bool GenerateFile(const SoundSpec& spec, const std::string& outDir, FileReport& 
     }
 
     RemoveRumble(sound, loops);
+    if (music)
+        Balance(sound, spec, loops);
+    else
+    {
+        FadeEdges(sound.left, kEffectFadeIn, kEffectFadeOut);
+        FadeEdges(sound.right, kEffectFadeIn, kEffectFadeOut);
+    }
     double loudness = music ? IntegratedLoudness(sound) : MaxShortLoudness(sound, kEffectWindow);
     double target = (music ? kMusicLoudness : kEffectLoudness) + spec.trimDb;
     double gainDb = target - loudness;

@@ -38,12 +38,12 @@ Song VolcanoMusic()
     Track& lead = song.Add(band::SawLead(), 0.26f, 0.1f, 0.2f, 0.3f);
     Track& brass = song.Add(band::BrassStab(), 0.11f, -0.2f, 0.2f);
     Track& strings = song.Add(band::Strings(), 0.07f, 0.25f, 0.3f);
-    Track& bass = song.Add(band::DriveBass(), 0.24f, 0.0f, 0.03f);
-    Track& kick = song.Add(band::PunchKick(), 0.45f, 0.0f, 0.03f);
+    Track& bass = song.Add(band::DriveBass(), 0.17f, 0.0f, 0.03f);
+    Track& kick = song.Add(band::PunchKick(), 0.36f, 0.0f, 0.03f);
     Track& snare = song.Add(band::TightSnare(), 0.4f, 0.05f, 0.15f);
     Track& hat = song.Add(band::ClosedHat(), 0.13f, 0.35f, 0.05f);
     Track& crash = song.Add(band::Crash(), 0.12f, -0.3f, 0.2f);
-    Track& taiko = song.Add(band::Taiko(), 0.45f, -0.15f, 0.2f);
+    Track& taiko = song.Add(band::Taiko(), 0.34f, -0.15f, 0.2f);
     Track& tom = song.Add(band::Tom(), 0.4f, 0.3f, 0.15f);
 
     auto ostinato = [&](double start, const std::vector<std::string>& bars, bool stabs)

@@ -160,18 +160,36 @@ Mono PlantSpit(Rng& rng)
 
 Mono AcidDrip(Rng& rng, int which)
 {
-    // A drop lands: the plink of its bubble rising in pitch, then the acid fizzing.
-    static constexpr double kPitch[3] = {820.0, 1100.0, 1450.0};
-    double f = kPitch[which];
+    // A drop lands: the plink of its bubble rising in pitch, then the acid eating in. Each of the
+    // three is its own drop: a deep plop that bubbles, a plink that fizzes, and a quick double
+    // tick that sizzles high.
+    struct Drop
+    {
+        double pitch, rise, fizzHz, fizzLevel, crackleLow, crackleHigh, second;
+    };
+    static constexpr Drop kDrops[3] = {
+        {430.0, 1.6, 1800.0, 0.16, 900.0, 2600.0, 0.0},
+        {1050.0, 1.9, 4200.0, 0.13, 2500.0, 6500.0, 0.0},
+        {1900.0, 1.4, 9500.0, 0.12, 7000.0, 13000.0, 0.075},
+    };
+    const Drop& d = kDrops[which];
     Mono out = Silence(0.55);
-    Strike(out, 0.0, {{f * 2.7, 0.003, 0.3}}, 0.5f, rng, 0.4, 0.001);
-    Glide(out, 0.002, 0.09, Curve{{0.0, f}, {0.03, f * 1.9}, {0.09, f * 2.1}},
-          Curve{{0.0, 0.0}, {0.003, 0.9}, {0.03, 0.5}, {0.09, 0.0}});
-    // The fizz: sparse crackles over a thin hiss.
-    Scatter(out, rng, 26, 0.03, 0.5, 3000.0, 9000.0, 0.0015, 0.2f);
-    SweptNoise(out, 0.03, 0.45, Curve{{0.0, 6000}}, 0.9, Curve{{0.0, 0.0}, {0.03, 0.12}, {0.45, 0.0}}, rng);
+    auto plink = [&](double at, double click, float gain)
+    {
+        Strike(out, at, {{d.pitch * click, 0.003, 0.3}}, gain, rng, 0.4, 0.001);
+        Glide(out, at + 0.002, 0.09, Curve{{0.0, d.pitch}, {0.03, d.pitch * d.rise}, {0.09, d.pitch * d.rise * 1.1}},
+              Curve{{0.0, 0.0}, {0.003, 0.9}, {0.03, 0.5}, {0.09, 0.0}});
+    };
+    plink(0.0, 2.7, 0.5f);
+    if (d.second > 0.0)
+        plink(d.second, 2.2, 0.4f);
+    // The fizz: sparse crackles over a hiss, each in the drop's own register.
+    Scatter(out, rng, 26, 0.03, 0.5, d.crackleLow, d.crackleHigh, 0.0015, 0.2f);
+    SweptNoise(out, 0.03, 0.45, Curve{{0.0, d.fizzHz}}, 0.9, Curve{{0.0, 0.0}, {0.03, d.fizzLevel}, {0.45, 0.0}},
+               rng);
     out = WithReverb(out, ReverbParams{0.3, 0.6, 0.01, 1.0}, 0.12f, 0.15);
     FadeEdges(out, 0.0, 0.12);
     return out;
 }
+
 } // namespace soundgen
