@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: play check check-sanitize check-tsan bench deps configure build
+.PHONY: play check check-sanitize check-tsan fuzz bench deps configure build
 
 play: build
 	cd $(BUILD) && ./gravolith $(ARGS)
@@ -13,6 +13,12 @@ check: build
 
 check-sanitize:
 	$(MAKE) check BUILD=build-sanitize CMAKE_FLAGS="-DGRAVOLITH_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo"
+
+# Only the fuzzers of every reader, each for its bounded time, in the sanitizer build (where
+# check-sanitize runs them among the other tests). Their corpora are kept between runs.
+fuzz:
+	$(MAKE) build BUILD=build-sanitize CMAKE_FLAGS="-DGRAVOLITH_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo"
+	cd build-sanitize && ctest --output-on-failure -j $(JOBS) -L fuzz
 
 # The sound tests, whose music streams on a thread of its own, under ThreadSanitizer.
 check-tsan:
@@ -24,6 +30,23 @@ check-tsan:
 bench: build
 	for b in $(BUILD)/bench/bench_*; do \
 	    GRAVOLITH_BUILD_DIR=$(abspath $(BUILD)) SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy $$b || exit 1; \
+	done
+
+# The cost of a frame of every shipped level and mini-game, played from its solution on the
+# software back end: a table. STAGE=map1-8 plays one stage only; FRAMES_DISPLAY=x11 plays under
+# Xvfb, a real X server without a GPU, instead of SDL's dummy driver.
+.PHONY: bench-frames bench-present
+bench-frames: build
+	$(if $(filter x11,$(FRAMES_DISPLAY)),xvfb-run -a -s "-screen 0 1024x768x24" env,env SDL_VIDEODRIVER=dummy) \
+	    GRAVOLITH_BUILD_DIR=$(abspath $(BUILD)) GRAVOLITH_SOURCE_DIR=$(CURDIR) SDL_AUDIODRIVER=dummy \
+	    $(BUILD)/bench/bench_framecosts $(STAGE)
+
+# The software present under Xvfb at 1920 x 1080, windowed and full screen: through SDL's
+# hidden OpenGL renderer (acceleration 1) and through X11's own images (0, the game's choice).
+bench-present: build
+	for acceleration in 1 0; do \
+	    xvfb-run -a -s "-screen 0 1920x1080x24" env SDL_FRAMEBUFFER_ACCELERATION=$$acceleration \
+	        $(BUILD)/bench/bench_presentbench || exit 1; \
 	done
 
 deps:

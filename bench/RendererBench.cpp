@@ -160,21 +160,57 @@ void HeavyFrameSoftwareDevice(benchmark::State& state, KDxFormat format, KDxKern
     KGraphicD3D::SetDevice(nullptr, nullptr, nullptr, 0, 0);
 }
 
+// The frame's clear alone, made at once (as when nothing covers it before the present) or left
+// to an opaque background that covers the screen.
+void Clear(benchmark::State& state, KDxFormat format, bool covered)
+{
+    const Workload& work = GetWorkload();
+    KDxDisplay display;
+    KDxSurfacePtr backBuffer = display.CreateSurface(kWidth, kHeight, format, KDxSurfaceKind::BackBuffer);
+    KDxDevice device(backBuffer);
+    KGraphicD3D::SetDevice(&display, &device, backBuffer, kWidth, kHeight);
+    KGraphicD3D background;
+    std::vector<uint32_t> backgroundPixels = work.background.pixels;
+    background.MakePictureFromPixels(backgroundPixels.data(), kWidth, kHeight, true);
+    for (auto _ : state)
+    {
+        DxSetView(device, backBuffer, kWidth, kHeight, 0, 0, 0, 1, true, 0xFF000000);
+        if (covered)
+            background.Blit(0, 0, kWidth, kHeight, 0, 0, false, false);
+        benchmark::DoNotOptimize(backBuffer->GetBits());
+        benchmark::ClobberMemory();
+    }
+    KGraphicD3D::SetDevice(nullptr, nullptr, nullptr, 0, 0);
+}
+
 SDL_Texture* MakeTexture(SDL_Renderer* renderer, const Picture& picture, SDL_BlendMode blend,
-                         SDL_ScaleMode scale)
+                         SDL_ScaleMode scale, bool convert)
 {
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(picture.pixels.data()), picture.width,
                                            picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_ABGR8888);
+    // Converted once to the target's own channel order, as (a) converts at load: left in the
+    // picture's byte order, SDL swaps channels in every blit.
+    if (convert)
+    {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+        surface = converted;
+    }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
     SDL_FreeSurface(surface);
+    Uint32 format = 0;
+    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+    if (convert && format != SDL_PIXELFORMAT_ARGB8888)
+        std::fprintf(stderr, "the peer's texture is %s, not ARGB8888\n", SDL_GetPixelFormatName(format));
     SDL_SetTextureBlendMode(texture, blend);
     SDL_SetTextureScaleMode(texture, scale);
     return texture;
 }
 
-// (b) The same frame through SDL2's software renderer, the peer one would pick instead.
-void HeavyFrameSdlSoftwareRenderer(benchmark::State& state)
+// (b) The same frame through SDL2's software renderer, the peer one would pick instead; with
+// convert off, its textures stay in the pictures' byte order (the unfair comparison of old).
+void HeavyFrameSdlSoftwareRenderer(benchmark::State& state, bool convert)
 {
     const Workload& work = GetWorkload();
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
@@ -185,9 +221,11 @@ void HeavyFrameSdlSoftwareRenderer(benchmark::State& state)
         return;
     }
     SDL_Texture* background =
-        MakeTexture(renderer, work.background, SDL_BLENDMODE_NONE, SDL_ScaleModeNearest);
-    SDL_Texture* tiles = MakeTexture(renderer, work.tiles, SDL_BLENDMODE_BLEND, SDL_ScaleModeNearest);
-    SDL_Texture* sprites = MakeTexture(renderer, work.tiles, SDL_BLENDMODE_BLEND, SDL_ScaleModeLinear);
+        MakeTexture(renderer, work.background, SDL_BLENDMODE_NONE, SDL_ScaleModeNearest, convert);
+    SDL_Texture* tiles =
+        MakeTexture(renderer, work.tiles, SDL_BLENDMODE_BLEND, SDL_ScaleModeNearest, convert);
+    SDL_Texture* sprites =
+        MakeTexture(renderer, work.tiles, SDL_BLENDMODE_BLEND, SDL_ScaleModeLinear, convert);
     for (auto _ : state)
     {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -241,15 +279,18 @@ public:
 
 BENCHMARK_CAPTURE(HeavyFrameSoftwareDevice, a_x8r8g8b8_best, KDxFormat::X8R8G8B8, DxBestKernelSet())
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(HeavyFrameSdlSoftwareRenderer)
-    ->Unit(benchmark::kMillisecond)
-    ->Name("HeavyFrameSdlSoftwareRenderer/b");
+BENCHMARK_CAPTURE(HeavyFrameSdlSoftwareRenderer, b, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HeavyFrameSdlSoftwareRenderer, b_unconverted, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(HeavyFrameSoftwareDevice, r5g6b5_best, KDxFormat::R5G6B5, DxBestKernelSet())
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(HeavyFrameSoftwareDevice, x8r8g8b8_sse2, KDxFormat::X8R8G8B8, KDxKernelSet::Sse2)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(HeavyFrameSoftwareDevice, x8r8g8b8_scalar, KDxFormat::X8R8G8B8, KDxKernelSet::Scalar)
     ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(Clear, x8r8g8b8, KDxFormat::X8R8G8B8, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Clear, r5g6b5, KDxFormat::R5G6B5, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Clear, x8r8g8b8_under_background, KDxFormat::X8R8G8B8, true)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {

@@ -3,8 +3,11 @@
 
 #include "engine/KFileArchive.h"
 
+#include <fcntl.h>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -31,6 +34,26 @@ std::string DiskPath(const char* name)
             c = '/';
     return path;
 }
+
+// Only a regular file is opened: a FIFO would block the reader forever, a device never end and
+// a folder never read. The check is made on the opened file, so nothing can swap it in between.
+std::FILE* OpenRegularFile(const std::string& path)
+{
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return nullptr;
+    struct stat status = {};
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
+        fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0)
+    {
+        close(descriptor);
+        return nullptr;
+    }
+    std::FILE* stream = fdopen(descriptor, "rb");
+    if (!stream)
+        close(descriptor);
+    return stream;
+}
 } // namespace
 
 KFile::~KFile()
@@ -50,7 +73,7 @@ int32_t KFile::Open(const char* name, int32_t mode)
         if (archive->OpenMember(name, this) == kFileOk)
             return kFileOk;
     }
-    m_stream = std::fopen(DiskPath(name).c_str(), "rb");
+    m_stream = OpenRegularFile(DiskPath(name));
     if (!m_stream)
         return kFileNotFound;
     m_borrowed = false;

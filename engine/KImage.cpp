@@ -30,7 +30,7 @@ int32_t KImage::FormatFromName(const char* name)
 bool KImage::Create(int32_t width, int32_t height, bool hasAlpha)
 {
     Clear();
-    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
+    if (!FitsLimits(width, height))
         return false;
     m_pixels.assign(size_t(width) * size_t(height) * 4, 0);
     m_width = width;

@@ -20,8 +20,20 @@ enum KImageFormat : int32_t
 class KImage
 {
 public:
-    // Larger files are refused before anything is allocated for their pixels.
+    // The one bound on what any reader accepts: files past it are refused before anything is
+    // allocated for their pixels. The game's largest picture is about 1.2 million pixels, so a
+    // header claiming more than 4096 x 4096 is a bomb, not art.
     static constexpr int32_t kMaxSide = 16384;
+    static constexpr int64_t kMaxPixels = int64_t(4096) * 4096;
+    // What a decoding library may hold for one picture (a progressive JPEG keeps every
+    // coefficient of the picture: two bytes a sample, three samples a pixel at most).
+    static constexpr int64_t kMaxDecoderBytes = kMaxPixels * 8;
+    // Both sides in 1..kMaxSide and the area within kMaxPixels.
+    static constexpr bool FitsLimits(int64_t width, int64_t height)
+    {
+        return width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide &&
+               width * height <= kMaxPixels;
+    }
 
     // By the lower-cased name: it contains ".tga", ".jpg", ".bmp" or ".png" (tried in that order).
     static int32_t FormatFromName(const char* name);
@@ -36,7 +48,7 @@ public:
     // Encodes and writes the file on disk (created or truncated). False when it cannot.
     bool SaveFile(const char* path, int32_t format) const;
 
-    // A zeroed (transparent black) image; false for a size outside 1..kMaxSide.
+    // A zeroed (transparent black) image; false for a size outside FitsLimits.
     bool Create(int32_t width, int32_t height, bool hasAlpha);
     void Clear();
 

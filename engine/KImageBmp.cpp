@@ -150,7 +150,7 @@ bool DecodeBmp(const uint8_t* data, size_t size, KImage& image)
     const bool topDown = height < 0;
     if (topDown)
         height = -height;
-    if (width < 1 || height < 1 || width > KImage::kMaxSide || height > KImage::kMaxSide)
+    if (!KImage::FitsLimits(width, height))
         return false;
     if (bits != 8 && bits != 24 && bits != 32)
         return false;

@@ -1,6 +1,6 @@
 // The decoders and encoders behind KImage, one file each; only KImage.cpp and the fuzzers call them.
-// A decoder checks the sizes the file claims against kMaxSide and against the bytes it holds
-// before it asks KImage for pixels.
+// A decoder checks the sizes the file claims against KImage::FitsLimits and against the bytes it
+// holds before it asks KImage for pixels.
 #pragma once
 
 #include "engine/KImage.h"

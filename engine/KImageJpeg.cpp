@@ -68,9 +68,10 @@ bool DecodeJpeg(const uint8_t* data, size_t size, KImage& image)
         return false;
     }
     jpeg_create_decompress(codec);
+    codec->mem->max_memory_to_use = long(KImage::kMaxDecoderBytes);
     jpeg_mem_src(codec, data, static_cast<unsigned long>(size));
     jpeg_read_header(codec, TRUE);
-    if (codec->image_width > unsigned(KImage::kMaxSide) || codec->image_height > unsigned(KImage::kMaxSide))
+    if (!KImage::FitsLimits(codec->image_width, codec->image_height))
     {
         jpeg_destroy_decompress(codec);
         return false;

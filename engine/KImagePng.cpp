@@ -67,6 +67,11 @@ bool DecodePng(const uint8_t* data, size_t size, KImage& image)
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
+    if (!KImage::FitsLimits(width, height))
+    {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
     const int colourType = png_get_color_type(png, info);
     const bool hasAlpha = (colourType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
     // Everything becomes 8-bit red, green, blue, alpha, as stored (no gamma correction).

@@ -55,7 +55,7 @@ bool DecodeTga(const uint8_t* data, size_t size, KImage& image)
     const bool rle = type >= kTgaRle;
     const uint8_t baseType = uint8_t(rle ? type - kTgaRle : type);
 
-    if (width < 1 || height < 1 || width > KImage::kMaxSide || height > KImage::kMaxSide)
+    if (!KImage::FitsLimits(width, height))
         return false;
     if (mapType > 1 || (baseType == kTgaMapped && mapType != 1))
         return false;

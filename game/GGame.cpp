@@ -24,6 +24,13 @@ constexpr const char* kSoundFiles[kSoundCount] = {
     "drop3.ogg",       "click.ogg",       "rockdrop.ogg", "rockfall.ogg",  "waterjet.ogg", "flue.ogg",
     "menuappears.ogg", "death.ogg",       "click.ogg",    "rockbreak.ogg", "oeuf.wav",     "rusty.ogg",
 };
+
+// Whether a data file can be opened, from the archives or the disk.
+bool DataFileExists(const char* name)
+{
+    KFile file;
+    return file.Open(name, kFileModeRead) == kFileOk;
+}
 } // namespace
 
 GGame::GGame(KWindow* display, GameSettings* settings, int32_t refreshRate)
@@ -83,7 +90,12 @@ void GGame::FreeResources()
 
 void GGame::Run()
 {
-    RegisterArchive("data.gpk");
+    const int32_t archive = RegisterArchive("data.gpk");
+    // Loose files under data\ may stand in for the archive; when not even the font, the first
+    // file read, can be found, the archive is what is missing or damaged.
+    if (!DataFileExists("data\\font.tga"))
+        ShowFatalError(archive == kFileOk || DataFileExists("data.gpk") ? kMsgCorrupted : kMsgNotFound,
+                       "data.gpk");
     LoadFont();
     ShowLoadingScreen();
     if (m_display->IsQuit())

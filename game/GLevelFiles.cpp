@@ -8,7 +8,9 @@
 #include "engine/KFile.h"
 #include "engine/KIniReader.h"
 #include "game/GGame.h"
+#include "game/GLevelGeometry.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -52,6 +54,12 @@ template <class Record, size_t N> Record& AddRecord(std::array<Record, N>& table
             return record;
         }
     ReportAssertion(__FILE__, __LINE__);
+}
+
+// A position or offset of the level INI, held within what the level's arithmetic can add to.
+int32_t GetPosition(const KIniReader& ini, const char* section, const char* key)
+{
+    return std::clamp(ini.GetInt(section, key, 0), -kMaxLevelCoordinate, kMaxLevelCoordinate);
 }
 } // namespace
 
@@ -122,6 +130,9 @@ void GLevel::ReadLevelIni(const char* name)
     char image[kImageCapacity];
     ini.GetString("background", "image", image, sizeof(image));
     m_backgroundName = image;
+    // A level without a background picture is a damaged level file.
+    if (m_backgroundName.empty())
+        ShowFatalError(kMsgCorrupted, name);
 
     char key[32];
     for (int32_t i = 0; i < 128; ++i)
@@ -142,17 +153,18 @@ void GLevel::ReadLevelIni(const char* name)
     m_options.lights = ini.GetInt("options", "lights", 0) != 0;
     m_options.geyser = ini.GetInt("options", "geyser", 0) != 0;
     m_options.jumpMessage = ini.GetInt("options", "jumpmessage", 0) != 0;
-    m_loopRows = ini.GetInt("options", "looprow", 0);
+    // A loop row above the map is never reached; below row 0 it would loop every frame.
+    m_loopRows = std::clamp(ini.GetInt("options", "looprow", 0), 0, kMaxLevelCoordinate / kTileSize);
 
-    m_heroStart = {ini.GetInt("nean", "startx", 0), ini.GetInt("nean", "starty", 0)};
-    m_wheelStart = {ini.GetInt("wheel", "startx", 0), ini.GetInt("wheel", "starty", 0)};
+    m_heroStart = {GetPosition(ini, "nean", "startx"), GetPosition(ini, "nean", "starty")};
+    m_wheelStart = {GetPosition(ini, "wheel", "startx"), GetPosition(ini, "wheel", "starty")};
 
     if (m_options.elevator)
     {
-        m_elevatorSettings.startX = ini.GetInt("elevator", "startx", 0);
-        m_elevatorSettings.startY = ini.GetInt("elevator", "starty", 0);
-        m_elevatorSettings.stopY = ini.GetInt("elevator", "stopy", 0);
-        m_elevatorSettings.ropeBaseY = ini.GetInt("elevator", "ropebasey", 0);
+        m_elevatorSettings.startX = GetPosition(ini, "elevator", "startx");
+        m_elevatorSettings.startY = GetPosition(ini, "elevator", "starty");
+        m_elevatorSettings.stopY = GetPosition(ini, "elevator", "stopy");
+        m_elevatorSettings.ropeBaseY = GetPosition(ini, "elevator", "ropebasey");
         // The elevator rests on whole rows; the division truncates towards zero.
         m_elevatorSettings.startY = m_elevatorSettings.startY / kTileSize * kTileSize + 25;
         m_elevatorSettings.stopY = m_elevatorSettings.stopY / kTileSize * kTileSize + 25;
@@ -162,8 +174,8 @@ void GLevel::ReadLevelIni(const char* name)
     {
         char section[32];
         std::snprintf(section, sizeof(section), "dino%d", d);
-        const int32_t x = ini.GetInt(section, "startx", 0);
-        const int32_t y = ini.GetInt(section, "starty", 0);
+        const int32_t x = GetPosition(ini, section, "startx");
+        const int32_t y = GetPosition(ini, section, "starty");
         if (x == 0 && y == 0)
             continue;
         GDinosaurSpawn& spawn = AddRecord(m_dinosaurSpawns);
@@ -176,7 +188,7 @@ void GLevel::ReadLevelIni(const char* name)
     for (int32_t i = 0; i < 128; ++i)
     {
         std::snprintf(key, sizeof(key), "tile%d", i);
-        m_adjust[size_t(i)] = ini.GetInt("adjust", key, 0);
+        m_adjust[size_t(i)] = GetPosition(ini, "adjust", key);
     }
 
     m_fruit.fill(GFruitSpawn{});
@@ -209,7 +221,9 @@ void GLevel::ReadLevelMap(const char* name)
         const GMapStatus status = reader.Next(layer);
         if (status == GMapStatus::End)
             break;
-        if (status == GMapStatus::Corrupted)
+        // Sides past the level's coordinate range would overflow its positions.
+        if (status == GMapStatus::Corrupted || layer.width > kMaxLevelCoordinate / kTileSize ||
+            layer.height > kMaxLevelCoordinate / kTileSize)
             ShowFatalError(kMsgCorrupted, name);
         if (!m_tilePicture && !layer.pictureName.empty())
             m_tilePicture = GGame::Get()->LoadDataPicture(GameTilePictureName(layer.pictureName), false);
@@ -373,6 +387,9 @@ void GLevel::LoadMenuMoves()
     {
         m_menuMoves[i].delay = uint32_t(ReadLittleEndian32(&bytes[i * 8]));
         m_menuMoves[i].action = uint32_t(ReadLittleEndian32(&bytes[i * 8 + 4]));
+        // Up, down, left or right, with the pressed bit: anything else is a damaged file.
+        if ((m_menuMoves[i].action & 0x7FFFFFFFu) > 3)
+            ShowFatalError(kMsgCorrupted, kName);
     }
     m_menuMoveCursor = 0;
     m_replayFrame = 0;

@@ -27,6 +27,11 @@ constexpr int32_t kHeroDeadTick = 85; // the last die frame shows from this tick
 constexpr uint32_t kHurtDamage = 32;
 constexpr int32_t kHurtBlinkFrames = 60;
 
+// Every position a level file gives, and its map's sides, stay within this many pixels of the
+// origin: far beyond any real level, and far enough from the ends of 32 bits that the level's
+// sums of positions, offsets and speeds cannot overflow.
+constexpr int32_t kMaxLevelCoordinate = 1 << 24;
+
 constexpr int32_t kWheelMinX = 32;      // a shove never leaves the wheel at or left of this
 constexpr int32_t kElevatorFloor = 167; // from the cabin's top to its floor
 constexpr int32_t kElevatorSize = 192;

@@ -102,7 +102,10 @@ KDxResult KDxDevice::Clear(uint32_t argb)
     const KDxRect area{m_viewport.x, m_viewport.y, m_viewport.x + m_viewport.width,
                        m_viewport.y + m_viewport.height};
     const uint32_t value = m_target->GetFormat() == KDxFormat::R5G6B5 ? DxPack565(argb) : argb;
-    return m_target->Fill(&area, value);
+    // Deferred: where the frame's first draws cover the screen opaquely, nobody sees the clear.
+    if (!m_fastPaths)
+        return m_target->Fill(&area, value);
+    return m_target->FillDeferred(area, value);
 }
 
 KDxResult KDxDevice::SetTransform(KDxTransform which, const KDxMatrix& matrix)

@@ -28,7 +28,8 @@ public:
     // Must lie inside the render target.
     KDxResult SetViewport(const KDxViewport& viewport);
     const KDxViewport& GetViewport() const { return m_viewport; }
-    // Fills the viewport with an ARGB colour.
+    // Fills the viewport with an ARGB colour. The fill is deferred: pixels an opaque draw covers
+    // before anything reads them are never filled.
     KDxResult Clear(uint32_t argb);
 
     KDxResult SetTransform(KDxTransform which, const KDxMatrix& matrix);

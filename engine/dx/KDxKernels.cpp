@@ -25,6 +25,9 @@ const KDxKernels kScalarKernels = {
      ScalarRow<kDxCombinePremultiplied>, ScalarRow<kDxCombineShadow>},
     DxScalarExpand565,
     DxScalarPack565,
+    DxScalarLerpAcross,
+    DxScalarLerpDown,
+    DxScalarSampleLinear,
 };
 
 bool CpuHasAvx2()
@@ -52,6 +55,31 @@ void DxScalarPack565(uint16_t* dst, const uint32_t* src, int32_t count)
 {
     for (int32_t i = 0; i < count; ++i)
         dst[i] = DxPack565(src[i]);
+}
+
+void DxScalarLerpAcross(uint32_t* dst, const uint32_t* texels, int32_t, const int32_t* left,
+                        const int32_t* right, const uint32_t* weights, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+        dst[i] = DxLerp(texels[left[i]], texels[right[i]], weights[i] & 0xFF);
+}
+
+void DxScalarLerpDown(uint32_t* dst, const uint32_t* top, const uint32_t* bottom, uint32_t weight,
+                      int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+        dst[i] = DxLerp(top[i], bottom[i], weight);
+}
+
+void DxScalarSampleLinear(uint32_t* dst, const uint32_t* texels, int32_t stride, int64_t u, int64_t v,
+                          int64_t du, int64_t dv, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i, u += du, v += dv)
+    {
+        const uint32_t* row = texels + (v >> 16) * stride + (u >> 16);
+        const uint32_t fu = static_cast<uint32_t>(u >> 8) & 0xFF, fv = static_cast<uint32_t>(v >> 8) & 0xFF;
+        dst[i] = DxLerp(DxLerp(row[0], row[1], fu), DxLerp(row[stride], row[stride + 1], fu), fv);
+    }
 }
 
 const KDxKernels* DxGetKernels(KDxKernelSet set)

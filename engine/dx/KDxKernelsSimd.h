@@ -3,8 +3,10 @@
 // Every formula is the one of KDxPixel.h on 16-bit lanes; tails go through the scalar rows.
 //
 // Needs, in the including file: V::T, V::kLanes, Load, Store, Set1, Zero, And, Or, Xor,
-// CmpEq32, AllBits (movemask of 32-bit lanes), UnpackLo8, UnpackHi8, Pack16, Add16, AddSat8,
-// MulLo16, MulHi16, AlphaOf16 (each pixel's alpha copied into its four 16-bit lanes).
+// CmpEq32, AllBits (movemask of 32-bit lanes), UnpackLo8, UnpackHi8, UnpackLo32, UnpackHi32,
+// Pack16, Add16, Sub16, AddSat8, MulLo16, MulHi16, ShiftRight16, AlphaOf16 (each pixel's alpha
+// copied into its four 16-bit lanes), Gather (texels[index[i]] for each lane), LoadPairs (the
+// texels at left[i] and right[i] of a row, for each lane).
 // Tails of rows run one more vector step on copies, so every pixel takes the same arithmetic.
 
 template <class V> inline typename V::T Round255x16(typename V::T x)
@@ -141,4 +143,49 @@ template <class V> void VectorPack565(uint16_t* dst, const uint32_t* src, int32_
         V::Store32To16(dst + i, V::Or(V::Or(r, g), b));
     }
     DxScalarPack565(dst + i, src + i, count - i);
+}
+
+// DxLerp on unpacked 16-bit lanes: (a (256 - w) + b w) >> 8, every term within 16 bits.
+template <class V> inline typename V::T Lerp16(typename V::T a16, typename V::T b16, typename V::T w16)
+{
+    const typename V::T inverse = V::Sub16(V::Set1(0x01000100), w16);
+    return V::ShiftRight16(V::Add16(V::MulLo16(a16, inverse), V::MulLo16(b16, w16)), 8);
+}
+
+template <class V>
+void VectorLerpAcross(uint32_t* dst, const uint32_t* texels, int32_t rowLength, const int32_t* left,
+                      const int32_t* right, const uint32_t* weights, int32_t count)
+{
+    using T = typename V::T;
+    const T zero = V::Zero();
+    int32_t i = 0;
+    for (; i + V::kLanes <= count; i += V::kLanes)
+    {
+        T a, b;
+        V::LoadPairs(texels, rowLength, left + i, right + i, a, b);
+        // Each pixel's weight into its four channel lanes, in the order the unpacks give pixels.
+        const T w = V::Load(weights + i);
+        const T lo = Lerp16<V>(V::UnpackLo8(a, zero), V::UnpackLo8(b, zero), V::UnpackLo32(w, w));
+        const T hi = Lerp16<V>(V::UnpackHi8(a, zero), V::UnpackHi8(b, zero), V::UnpackHi32(w, w));
+        V::Store(dst + i, V::Pack16(lo, hi));
+    }
+    DxScalarLerpAcross(dst + i, texels, rowLength, left + i, right + i, weights + i, count - i);
+}
+
+template <class V>
+void VectorLerpDown(uint32_t* dst, const uint32_t* top, const uint32_t* bottom, uint32_t weight,
+                    int32_t count)
+{
+    using T = typename V::T;
+    const T zero = V::Zero();
+    const T w = V::Set1(weight * 0x00010001u);
+    int32_t i = 0;
+    for (; i + V::kLanes <= count; i += V::kLanes)
+    {
+        const T a = V::Load(top + i), b = V::Load(bottom + i);
+        const T lo = Lerp16<V>(V::UnpackLo8(a, zero), V::UnpackLo8(b, zero), w);
+        const T hi = Lerp16<V>(V::UnpackHi8(a, zero), V::UnpackHi8(b, zero), w);
+        V::Store(dst + i, V::Pack16(lo, hi));
+    }
+    DxScalarLerpDown(dst + i, top + i, bottom + i, weight, count - i);
 }

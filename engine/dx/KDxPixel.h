@@ -39,6 +39,16 @@ inline uint32_t DxModulate(uint32_t texel, uint32_t diffuse)
     return out;
 }
 
+// (a x (256 - weight) + b x weight) / 256 per channel, rounded down; weight 0..255 of b. Both
+// bilinear steps, across and then down, use it.
+inline uint32_t DxLerp(uint32_t a, uint32_t b, uint32_t weight)
+{
+    // Two channels at once in the 0x00FF00FF lanes.
+    auto pairs = [weight](uint32_t x, uint32_t y)
+    { return ((x * (256 - weight) + y * weight) >> 8) & 0x00FF00FF; };
+    return pairs(a & 0x00FF00FF, b & 0x00FF00FF) | pairs(a >> 8 & 0x00FF00FF, b >> 8 & 0x00FF00FF) << 8;
+}
+
 // The blend factor pairs pictures use get their own kernels; any other pair goes the generic way.
 enum KDxCombine : uint8_t
 {

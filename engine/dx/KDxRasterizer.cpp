@@ -63,6 +63,7 @@ void KDxRasterizer::Begin(const KDxDrawSetup& setup)
         m_setup.kernels = DxGetKernels(KDxKernelSet::Scalar);
     m_combine = CombineOf(m_setup);
     m_texels = nullptr;
+    m_texelsOpaque = -1;
     m_textureWidth = m_textureHeight = m_texelStride = 0;
     if (m_setup.texture && m_setup.texture->GetWidth() > 0 && m_setup.texture->GetHeight() > 0)
     {
@@ -222,7 +223,7 @@ bool KDxRasterizer::Rectangle(const KDxScreenVertex& a, const KDxScreenVertex& b
         std::min<int64_t>(CeilDiv(std::max(a.y, c.y), kDxSubPixel), m_setup.clip.bottom));
     if (area.left >= area.right || area.top >= area.bottom)
         return true;
-    if (DrawRectangleFast(attributes, area))
+    if (DrawRectangleFast(attributes, area) || DrawRectangleScaled(attributes, area))
         return true;
     for (int32_t y = area.top; y < area.bottom; ++y)
         DrawSpan(attributes, y, area.left, area.right - area.left, SpanAt(attributes, area.left, y));

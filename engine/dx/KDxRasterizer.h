@@ -78,16 +78,36 @@ private:
     void DrawSpan(const Attributes& attributes, int32_t y, int32_t x, int32_t count, const Span& span);
     bool DrawSpanFast(const Attributes& attributes, int32_t y, int32_t x, int32_t count, const Span& span);
     void Sample(const Attributes& attributes, int32_t count, const Span& span, uint32_t* out) const;
-    void WriteRow(int32_t y, int32_t x, int32_t count, const uint32_t* source, uint32_t diffuse);
+    // Where a row's source comes from: the texture's texels (white without a texture), one
+    // colour, or texels modulated by Gouraud colour.
+    enum class RowSource : uint8_t
+    {
+        Texels,
+        Colour,
+        Shaded,
+    };
+    void WriteRow(int32_t y, int32_t x, int32_t count, const uint32_t* source, uint32_t diffuse,
+                  RowSource kind);
+    bool Overwrites(RowSource kind, const uint32_t* source, uint32_t diffuse);
     bool DrawRectangleFast(const Attributes& attributes, const KDxRect& area);
+    bool DrawRectangleScaled(const Attributes& attributes, const KDxRect& area);
+    const uint32_t* AcrossRow(int32_t textureRow, int32_t width);
     const uint32_t* ConstantRow(uint32_t color);
 
     KDxDrawSetup m_setup;
     KDxCombine m_combine = kDxCombineOpaque;
     const uint32_t* m_texels = nullptr;
+    int8_t m_texelsOpaque = -1; // every texel of the draw's texture has alpha 255; -1 not known yet
     int32_t m_textureWidth = 0, m_textureHeight = 0, m_texelStride = 0;
     std::vector<uint32_t> m_source;   // sampled texels of one span
     std::vector<uint32_t> m_expanded; // a 16-bit target row as A8R8G8B8
     std::vector<uint32_t> m_constant; // a row of one colour for untextured spans
     uint32_t m_constantColor = 0;
+    // A zoomed, unturned rectangle: each column's texel pair and weight, and the last two texel
+    // rows lerped across, by texture row (-1: none).
+    std::vector<int32_t> m_columnLeft, m_columnRight;
+    std::vector<uint32_t> m_columnWeight;
+    std::vector<uint32_t> m_across[2];
+    int32_t m_acrossRow[2] = {-1, -1};
+    int m_acrossNext = 0;
 };

@@ -1,15 +1,11 @@
 // From spans to pixels: texture sampling (point or bilinear, wrap or clamp), Gouraud colour,
-// and the fast paths that hand whole texel rows straight to the row kernels when a span maps
-// texels one to one onto pixels.
+// and the fast paths: whole texel rows handed straight to the row kernels when a span maps
+// texels one to one onto pixels, and zoomed pictures sampled a texture row at a time.
 #include "engine/dx/KDxRasterizer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace
 {
@@ -31,16 +27,9 @@ template <KDxAddress kAddress> inline int32_t Address(int64_t index, int32_t siz
         return static_cast<int32_t>(((index % size) + size) % size);
 }
 
-// Two channels at once in the 0x00FF00FF lanes; weight 0..256 of the second value.
-inline uint32_t LerpPairs(uint32_t a, uint32_t b, uint32_t weight)
-{
-    return ((a * (256 - weight) + b * weight) >> 8) & 0x00FF00FF;
-}
-
 inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t weight)
 {
-    return LerpPairs(a & 0x00FF00FF, b & 0x00FF00FF, weight) |
-           LerpPairs(a >> 8 & 0x00FF00FF, b >> 8 & 0x00FF00FF, weight) << 8;
+    return DxLerp(a, b, weight);
 }
 
 // Every texel the span reads lies inside the texture: no addressing needed.
@@ -64,38 +53,6 @@ void SampleRowInside(const Texture& t, int64_t u, int64_t v, int64_t du, int64_t
     }
 }
 
-#if defined(__SSE2__)
-// The bilinear interior with the four texels of a pixel in 16-bit lanes: the same two floored
-// lerps as Lerp, across then down.
-void SampleRowInsideLinearSse2(const Texture& t, int64_t u, int64_t v, int64_t du, int64_t dv, int32_t count,
-                               uint32_t* out)
-{
-    const __m128i zero = _mm_setzero_si128();
-    // Weights (256 - f) in the first texel's lanes and f in the second's: (f ^ 0xFFFF) + 257 = 256 - f.
-    const __m128i flipFirst = _mm_set_epi16(0, 0, 0, 0, -1, -1, -1, -1);
-    const __m128i addFirst = _mm_set_epi16(0, 0, 0, 0, 257, 257, 257, 257);
-    for (int32_t i = 0; i < count; ++i, u += du, v += dv)
-    {
-        const uint32_t* row = t.texels + (v >> 16) * t.stride + (u >> 16);
-        const __m128i across =
-            _mm_add_epi16(_mm_xor_si128(_mm_set1_epi16(short(u >> 8 & 0xFF)), flipFirst), addFirst);
-        const __m128i down =
-            _mm_add_epi16(_mm_xor_si128(_mm_set1_epi16(short(v >> 8 & 0xFF)), flipFirst), addFirst);
-        const __m128i top = _mm_mullo_epi16(
-            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row)), zero), across);
-        const __m128i bottom = _mm_mullo_epi16(
-            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + t.stride)), zero),
-            across);
-        const __m128i rows = _mm_mullo_epi16(
-            _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(top, bottom), _mm_unpackhi_epi64(top, bottom)),
-                           8),
-            down);
-        const __m128i pixel = _mm_srli_epi16(_mm_add_epi16(rows, _mm_srli_si128(rows, 8)), 8);
-        out[i] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(pixel, pixel)));
-    }
-}
-#endif
-
 template <KDxFilter kFilter, KDxAddress kAddressU, KDxAddress kAddressV>
 void SampleRow(const Texture& t, int64_t u, int64_t v, int64_t du, int64_t dv, int32_t count, uint32_t* out)
 {
@@ -116,6 +73,12 @@ void SampleRow(const Texture& t, int64_t u, int64_t v, int64_t du, int64_t dv, i
             out[i] = Lerp(Lerp(row0[x0], row0[x1], fu), Lerp(row1[x0], row1[x1], fu), fv);
         }
     }
+}
+
+int32_t AddressAt(KDxAddress mode, int64_t index, int32_t size)
+{
+    return mode == KDxAddress::Clamp ? Address<KDxAddress::Clamp>(index, size)
+                                     : Address<KDxAddress::Wrap>(index, size);
 }
 
 using SampleFn = void (*)(const Texture&, int64_t, int64_t, int64_t, int64_t, int32_t, uint32_t*);
@@ -176,20 +139,23 @@ void KDxRasterizer::Sample(const Attributes& attributes, int32_t count, const Sp
         // The general path addresses every texel; the tests hold the split to its pixels.
         const int64_t first = m_setup.fastPaths ? std::max(firstU, firstV) : 0;
         const int64_t end = m_setup.fastPaths ? std::max(first, std::min(endU, endV)) : 0;
-        SampleFn inside = linear ? SampleRowInside<KDxFilter::Linear> : SampleRowInside<KDxFilter::Point>;
-#if defined(__SSE2__)
-        if (linear && m_setup.fastPaths)
-            inside = SampleRowInsideLinearSse2;
-#endif
         const SampleFn addressed = linear ? PickSampler<KDxFilter::Linear>(m_setup.addressU, m_setup.addressV)
                                           : PickSampler<KDxFilter::Point>(m_setup.addressU, m_setup.addressV);
         const int64_t parts[4] = {0, first, end, count};
         for (int part = 0; part < 3; ++part)
         {
             const int64_t from = parts[part], n = parts[part + 1] - from;
-            if (n > 0)
-                (part == 1 ? inside : addressed)(texture, span.u + from * span.du, span.v + from * span.dv,
-                                                 span.du, span.dv, static_cast<int32_t>(n), out + from);
+            const int64_t u = span.u + from * span.du, v = span.v + from * span.dv;
+            if (n <= 0)
+                continue;
+            if (part != 1)
+                addressed(texture, u, v, span.du, span.dv, static_cast<int32_t>(n), out + from);
+            else if (linear)
+                m_setup.kernels->sampleLinear(out + from, m_texels, m_texelStride, u, v, span.du, span.dv,
+                                              static_cast<int32_t>(n));
+            else
+                SampleRowInside<KDxFilter::Point>(texture, u, v, span.du, span.dv, static_cast<int32_t>(n),
+                                                  out + from);
         }
     }
     else
@@ -212,13 +178,32 @@ void KDxRasterizer::Sample(const Attributes& attributes, int32_t count, const Sp
     }
 }
 
-void KDxRasterizer::WriteRow(int32_t y, int32_t x, int32_t count, const uint32_t* source, uint32_t diffuse)
+bool KDxRasterizer::Overwrites(RowSource kind, const uint32_t* source, uint32_t diffuse)
+{
+    if (m_combine == kDxCombineOpaque)
+        return true;
+    // Normal and pre-multiplied blending copy a source of alpha 255 whatever lies below.
+    if ((m_combine != kDxCombineNormal && m_combine != kDxCombinePremultiplied) ||
+        kind == RowSource::Shaded || (diffuse >> 24) != 0xFF)
+        return false;
+    if (kind == RowSource::Colour)
+        return (source[0] >> 24) == 0xFF;
+    if (m_texelsOpaque < 0)
+        m_texelsOpaque = !m_setup.texture || !m_texels || m_setup.texture->AreTexelsOpaque() ? 1 : 0;
+    return m_texelsOpaque != 0;
+}
+
+void KDxRasterizer::WriteRow(int32_t y, int32_t x, int32_t count, const uint32_t* source, uint32_t diffuse,
+                             RowSource kind)
 {
     KDxSurface& target = *m_setup.target;
     const bool wide = DxBytesPerPixel(target.GetFormat()) == 4;
-    uint32_t* row = wide ? target.GetRow32(y) + x : m_expanded.data();
+    // A row whose pixels do not depend on what lies below may take the place of a deferred clear.
+    if (target.IsRowDeferred(y))
+        target.PrepareRow(y, x, x + count, Overwrites(kind, source, diffuse));
+    uint32_t* row = wide ? target.DrawRow32(y) + x : m_expanded.data();
     if (!wide && m_combine != kDxCombineOpaque)
-        m_setup.kernels->expand565(row, target.GetRow16(y) + x, count);
+        m_setup.kernels->expand565(row, target.DrawRow16(y) + x, count);
     if (m_combine != kDxCombineGeneric)
     {
         m_setup.kernels->rows[m_combine](row, source, count, diffuse);
@@ -230,7 +215,7 @@ void KDxRasterizer::WriteRow(int32_t y, int32_t x, int32_t count, const uint32_t
                 DxBlendGeneric(m_setup.source, m_setup.destination, DxModulate(source[i], diffuse), row[i]);
     }
     if (!wide)
-        m_setup.kernels->pack565(target.GetRow16(y) + x, row, count);
+        m_setup.kernels->pack565(target.DrawRow16(y) + x, row, count);
 }
 
 const uint32_t* KDxRasterizer::ConstantRow(uint32_t color)
@@ -249,7 +234,8 @@ void KDxRasterizer::DrawSpan(const Attributes& attributes, int32_t y, int32_t x,
     if (m_setup.fastPaths && DrawSpanFast(attributes, y, x, count, span))
         return;
     Sample(attributes, count, span, m_source.data());
-    WriteRow(y, x, count, m_source.data(), attributes.shaded ? kDxWhite : attributes.diffuse);
+    WriteRow(y, x, count, m_source.data(), attributes.shaded ? kDxWhite : attributes.diffuse,
+             attributes.shaded ? RowSource::Shaded : RowSource::Texels);
 }
 
 bool KDxRasterizer::DrawSpanFast(const Attributes& attributes, int32_t y, int32_t x, int32_t count,
@@ -259,7 +245,7 @@ bool KDxRasterizer::DrawSpanFast(const Attributes& attributes, int32_t y, int32_
         return false;
     if (!m_texels)
     {
-        WriteRow(y, x, count, ConstantRow(attributes.diffuse), kDxWhite);
+        WriteRow(y, x, count, ConstantRow(attributes.diffuse), kDxWhite, RowSource::Colour);
         return true;
     }
     // One texel a pixel along a texel row, with no bilinear weight: a plain run of texels.
@@ -275,12 +261,12 @@ bool KDxRasterizer::DrawSpanFast(const Attributes& attributes, int32_t y, int32_
     const uint32_t* texels = m_texels + row * m_texelStride;
     if (span.du > 0)
     {
-        WriteRow(y, x, count, texels + first, attributes.diffuse);
+        WriteRow(y, x, count, texels + first, attributes.diffuse, RowSource::Texels);
     }
     else
     {
         std::reverse_copy(texels + last, texels + first + 1, m_source.data());
-        WriteRow(y, x, count, m_source.data(), attributes.diffuse);
+        WriteRow(y, x, count, m_source.data(), attributes.diffuse, RowSource::Texels);
     }
     return true;
 }
@@ -294,7 +280,7 @@ bool KDxRasterizer::DrawRectangleFast(const Attributes& attributes, const KDxRec
     {
         const uint32_t* row = ConstantRow(attributes.diffuse);
         for (int32_t y = area.top; y < area.bottom; ++y)
-            WriteRow(y, area.left, width, row, kDxWhite);
+            WriteRow(y, area.left, width, row, kDxWhite, RowSource::Colour);
         return true;
     }
     // Texel rows follow pixel rows one to one: u depends on x alone and v on y alone.
@@ -322,7 +308,72 @@ bool KDxRasterizer::DrawRectangleFast(const Attributes& attributes, const KDxRec
             std::reverse_copy(texels + lastU, texels + firstU + 1, m_source.data());
             source = m_source.data();
         }
-        WriteRow(area.top + i, area.left, width, source, attributes.diffuse);
+        WriteRow(area.top + i, area.left, width, source, attributes.diffuse, RowSource::Texels);
     }
     return true;
+}
+
+bool KDxRasterizer::DrawRectangleScaled(const Attributes& attributes, const KDxRect& area)
+{
+    // Columns read the same texels on every row when u depends on x alone and v on y alone: the
+    // across step is made once a texture row, and each pixel row only lerps two of them down.
+    if (attributes.shaded || !m_texels || attributes.u.dy != 0 || attributes.v.dx != 0)
+        return false;
+    const bool linear = attributes.filter == KDxFilter::Linear;
+    const int32_t width = area.right - area.left;
+    if (m_columnLeft.size() < size_t(width))
+    {
+        m_columnLeft.resize(size_t(width));
+        m_columnRight.resize(size_t(width));
+        m_columnWeight.resize(size_t(width));
+        m_across[0].resize(size_t(width));
+        m_across[1].resize(size_t(width));
+    }
+    const Span first = SpanAt(attributes, area.left, area.top);
+    int64_t u = first.u;
+    for (int32_t i = 0; i < width; ++i, u += first.du)
+    {
+        // A point sample is a lerp of a texel with itself at weight 0.
+        const int64_t column = u >> 16;
+        m_columnLeft[i] = AddressAt(m_setup.addressU, column, m_textureWidth);
+        m_columnRight[i] = linear ? AddressAt(m_setup.addressU, column + 1, m_textureWidth) : m_columnLeft[i];
+        m_columnWeight[i] = linear ? (static_cast<uint32_t>(u >> 8) & 0xFF) * 0x00010001u : 0;
+    }
+    m_acrossRow[0] = m_acrossRow[1] = -1;
+
+    for (int32_t y = area.top; y < area.bottom; ++y)
+    {
+        const int64_t v = SpanAt(attributes, area.left, y).v;
+        const int32_t top = AddressAt(m_setup.addressV, v >> 16, m_textureHeight);
+        const int32_t bottom = linear ? AddressAt(m_setup.addressV, (v >> 16) + 1, m_textureHeight) : top;
+        const uint32_t weight = linear ? static_cast<uint32_t>(v >> 8) & 0xFF : 0;
+        const uint32_t* upper = AcrossRow(top, width);
+        const uint32_t* source = upper;
+        // Weight 0, or the same row twice, lerps to the upper row itself.
+        if (weight != 0 && bottom != top)
+        {
+            // AcrossRow keeps the upper row cached while it makes the lower one.
+            m_setup.kernels->lerpDown(m_source.data(), upper, AcrossRow(bottom, width), weight, width);
+            source = m_source.data();
+        }
+        WriteRow(y, area.left, width, source, attributes.diffuse, RowSource::Texels);
+    }
+    return true;
+}
+
+const uint32_t* KDxRasterizer::AcrossRow(int32_t textureRow, int32_t width)
+{
+    for (int slot = 0; slot < 2; ++slot)
+        if (m_acrossRow[slot] == textureRow)
+        {
+            m_acrossNext = 1 - slot;
+            return m_across[slot].data();
+        }
+    const int slot = m_acrossNext;
+    m_setup.kernels->lerpAcross(m_across[slot].data(), m_texels + int64_t(textureRow) * m_texelStride,
+                                m_textureWidth, m_columnLeft.data(), m_columnRight.data(),
+                                m_columnWeight.data(), width);
+    m_acrossRow[slot] = textureRow;
+    m_acrossNext = 1 - slot;
+    return m_across[slot].data();
 }

@@ -18,6 +18,8 @@ int g_offsetX = 0, g_offsetY = 0;
 float g_scale = 1.0f;
 
 std::array<SDL_Joystick*, 2> g_joysticks{};
+// Opened by the game and not closed since: read again whenever the device is there.
+std::array<bool, 2> g_joystickWanted{};
 std::vector<SDL_Joystick*> g_virtualHandles;
 
 struct ScriptedState
@@ -29,6 +31,16 @@ struct ScriptedState
     JoystickReading joystick;
 };
 ScriptedState g_script;
+
+// Script events made before SDL's video is up (a script's frame 0 is applied before the window
+// exists) would be lost; they wait here for the first pump of a window. Pointer events keep
+// their frame position, mapped into the window when they are posted.
+struct WaitingEvent
+{
+    SDL_Event event;
+    int frameX, frameY;
+};
+std::vector<WaitingEvent> g_waitingEvents;
 
 bool EnsureSubsystem(Uint32 flags)
 {
@@ -50,6 +62,14 @@ Uint32 WindowId()
     return g_window ? SDL_GetWindowID(g_window) : 0;
 }
 
+void PostScriptEvent(SDL_Event& event, int frameX = 0, int frameY = 0)
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+        g_waitingEvents.push_back({event, frameX, frameY});
+    else
+        SDL_PushEvent(&event);
+}
+
 void PushMouseButton(int button, bool down)
 {
     SDL_Event event{};
@@ -60,7 +80,7 @@ void PushMouseButton(int button, bool down)
     event.button.clicks = 1;
     event.button.x = FrameToWindow(g_script.mouseX, g_offsetX);
     event.button.y = FrameToWindow(g_script.mouseY, g_offsetY);
-    SDL_PushEvent(&event);
+    PostScriptEvent(event, g_script.mouseX, g_script.mouseY);
 }
 } // namespace
 
@@ -137,12 +157,16 @@ bool OpenJoystick(int index)
     if (!EnsureSubsystem(SDL_INIT_JOYSTICK) || index >= SDL_NumJoysticks())
         return false;
     g_joysticks[size_t(index)] = SDL_JoystickOpen(index);
-    return g_joysticks[size_t(index)] != nullptr;
+    g_joystickWanted[size_t(index)] = g_joysticks[size_t(index)] != nullptr;
+    return g_joystickWanted[size_t(index)];
 }
 
 void CloseJoystick(int index)
 {
-    if (index < 0 || index > 1 || !g_joysticks[size_t(index)])
+    if (index < 0 || index > 1)
+        return;
+    g_joystickWanted[size_t(index)] = false;
+    if (!g_joysticks[size_t(index)])
         return;
     SDL_JoystickClose(g_joysticks[size_t(index)]);
     g_joysticks[size_t(index)] = nullptr;
@@ -157,8 +181,17 @@ bool ReadJoystick(int index, JoystickReading& reading)
         reading = g_script.joystick;
         return true;
     }
-    SDL_Joystick* joystick = g_joysticks[size_t(index)];
-    if (!joystick || !SDL_JoystickGetAttached(joystick))
+    // Each query reads the device anew: a gamepad unplugged since is let go, and one plugged in
+    // again (SDL lists it once the window's pump has seen its device event) is opened again.
+    SDL_Joystick*& joystick = g_joysticks[size_t(index)];
+    if (joystick && !SDL_JoystickGetAttached(joystick))
+    {
+        SDL_JoystickClose(joystick);
+        joystick = nullptr;
+    }
+    if (!joystick && g_joystickWanted[size_t(index)] && index < SDL_NumJoysticks())
+        joystick = SDL_JoystickOpen(index);
+    if (!joystick)
         return false;
     SDL_JoystickUpdate();
     // SDL's axes run -32768..32767; the game's 0..65535.
@@ -175,6 +208,7 @@ bool ReadJoystick(int index, JoystickReading& reading)
 void SetScriptedInput(bool on)
 {
     g_script = ScriptedState{};
+    g_waitingEvents.clear();
     g_script.on = on;
 }
 
@@ -196,7 +230,7 @@ void ScriptKey(int scancode, bool down)
     event.key.repeat = repeat ? 1 : 0;
     event.key.keysym.scancode = SDL_Scancode(scancode);
     event.key.keysym.sym = SDL_GetKeyFromScancode(SDL_Scancode(scancode));
-    SDL_PushEvent(&event);
+    PostScriptEvent(event);
 }
 
 void ScriptMouseMove(int x, int y)
@@ -209,7 +243,7 @@ void ScriptMouseMove(int x, int y)
     event.motion.x = FrameToWindow(x, g_offsetX);
     event.motion.y = FrameToWindow(y, g_offsetY);
     event.motion.state = g_script.buttons;
-    SDL_PushEvent(&event);
+    PostScriptEvent(event, x, y);
 }
 
 void ScriptMouseButton(int button, bool down)
@@ -232,7 +266,43 @@ void ScriptClose()
     event.type = SDL_WINDOWEVENT;
     event.window.event = SDL_WINDOWEVENT_CLOSE;
     event.window.windowID = WindowId();
-    SDL_PushEvent(&event);
+    PostScriptEvent(event);
+}
+
+void PostWaitingScriptEvents()
+{
+    if (g_waitingEvents.empty() || SDL_WasInit(SDL_INIT_VIDEO) == 0)
+        return;
+    for (WaitingEvent& waiting : g_waitingEvents)
+    {
+        SDL_Event& event = waiting.event;
+        // Made for no window: addressed now to the one input is read from, if any.
+        switch (event.type)
+        {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            event.key.windowID = WindowId();
+            break;
+        case SDL_MOUSEMOTION:
+            event.motion.windowID = WindowId();
+            event.motion.x = FrameToWindow(waiting.frameX, g_offsetX);
+            event.motion.y = FrameToWindow(waiting.frameY, g_offsetY);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            event.button.windowID = WindowId();
+            event.button.x = FrameToWindow(waiting.frameX, g_offsetX);
+            event.button.y = FrameToWindow(waiting.frameY, g_offsetY);
+            break;
+        case SDL_WINDOWEVENT:
+            event.window.windowID = WindowId();
+            break;
+        default:
+            break;
+        }
+        SDL_PushEvent(&event);
+    }
+    g_waitingEvents.clear();
 }
 
 int AttachVirtualJoystick()

@@ -40,6 +40,9 @@ void ScriptMouseButton(int button, bool down); // 1 left, 2 right, 3 middle
 void ScriptJoystick(uint32_t x, uint32_t y, uint32_t buttons);
 // Posts a request to close the window.
 void ScriptClose();
+// Posts the script's events made before any window could receive them; the window's event pump
+// calls it before it takes the next event.
+void PostWaitingScriptEvents();
 
 // A virtual joystick for tests of the real joystick path; returns its device index or -1.
 int AttachVirtualJoystick();

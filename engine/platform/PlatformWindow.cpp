@@ -12,6 +12,20 @@
 
 namespace platform
 {
+namespace
+{
+// The desktop's size, when SDL knows it; the sizes are left as they are otherwise.
+void DesktopSize(int& width, int& height)
+{
+    SDL_DisplayMode mode{};
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0)
+    {
+        width = mode.w;
+        height = mode.h;
+    }
+}
+} // namespace
+
 std::unique_ptr<PlatformWindow> PlatformWindow::Create(const WindowOptions& options, bool* pixelFormatFailed)
 {
     if (pixelFormatFailed)
@@ -57,12 +71,17 @@ std::unique_ptr<PlatformWindow> PlatformWindow::Create(const WindowOptions& opti
         SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0); // the screen has no alpha: it reads as 1
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, options.depthBuffer ? 16 : 0);
     }
-    window->m_window = SDL_CreateWindow(options.title, x, y, options.frameWidth, options.frameHeight, flags);
+    // Full screen is made at the desktop's size: without a window manager nobody resizes the
+    // window, and SDL would lay the frame out for a size the window never gets.
+    int width = options.frameWidth;
+    int height = options.frameHeight;
+    if (flags & SDL_WINDOW_FULLSCREEN_DESKTOP)
+        DesktopSize(width, height);
+    window->m_window = SDL_CreateWindow(options.title, x, y, width, height, flags);
     if (!window->m_window && options.openGL && options.depthBuffer)
     {
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-        window->m_window =
-            SDL_CreateWindow(options.title, x, y, options.frameWidth, options.frameHeight, flags);
+        window->m_window = SDL_CreateWindow(options.title, x, y, width, height, flags);
     }
     if (!window->m_window)
     {
@@ -162,11 +181,31 @@ void PlatformWindow::UpdateViewport()
     SetFrameMapping(int(std::lround(view.x * unit)), int(std::lround(view.y * unit)), float(scale * unit));
 }
 
+namespace
+{
+// Left to itself, SDL shows an X11 window's surface through a hidden OpenGL renderer, which on a
+// machine without a GPU costs several times the game's whole frame in the software rasterizer;
+// X11's own shared-memory images show it at the cost of one copy. SDL decides once, at the
+// first window surface, and a player's SDL_FRAMEBUFFER_ACCELERATION still wins.
+SDL_Surface* GetSoftwareSurface(SDL_Window* window)
+{
+    static const bool kDecided = []
+    {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && std::strcmp(driver, "x11") == 0)
+            SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+        return true;
+    }();
+    (void)kDecided;
+    return SDL_GetWindowSurface(window);
+}
+} // namespace
+
 bool PlatformWindow::PresentPixels(const void* pixels, int pitch, SoftwarePixels format)
 {
     if (!pixels || m_openGL)
         return false;
-    SDL_Surface* surface = SDL_GetWindowSurface(m_window);
+    SDL_Surface* surface = GetSoftwareSurface(m_window);
     if (!surface)
         return false;
     UpdateViewport();
@@ -178,6 +217,7 @@ bool PlatformWindow::PresentPixels(const void* pixels, int pitch, SoftwarePixels
         surface->w == m_frameWidth && surface->h == m_frameHeight)
     {
         // The common case: the window is the frame's size, one conversion straight into it.
+        m_barsSurface = nullptr;
         if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
             return false;
         ok = SDL_ConvertPixels(m_frameWidth, m_frameHeight, sourceFormat, pixels, pitch,
@@ -201,16 +241,30 @@ bool PlatformWindow::PresentPixels(const void* pixels, int pitch, SoftwarePixels
         ok = SDL_ConvertPixels(m_frameWidth, m_frameHeight, sourceFormat, pixels, pitch,
                                m_stretchSource->format->format, m_stretchSource->pixels,
                                m_stretchSource->pitch) == 0;
-        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        // The bars keep their black from one present to the next: they are filled, and shown,
+        // only when the surface or the frame's place in it changes.
         SDL_Rect target{view.x, view.y, view.width, view.height};
+        const bool barsChanged = surface != m_barsSurface || surface->w != m_barsWidth ||
+                                 surface->h != m_barsHeight || view.x != m_barsView.x || view.y != m_barsView.y ||
+                                 view.width != m_barsView.width || view.height != m_barsView.height;
+        if (barsChanged)
+        {
+            SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+            m_barsSurface = surface;
+            m_barsWidth = surface->w;
+            m_barsHeight = surface->h;
+            m_barsView = view;
+        }
         ok = ok && SDL_BlitScaled(m_stretchSource, nullptr, surface, &target) == 0;
+        if (!barsChanged)
+            return SDL_UpdateWindowSurfaceRects(m_window, &target, 1) == 0 && ok;
     }
     return SDL_UpdateWindowSurface(m_window) == 0 && ok;
 }
 
 bool PlatformWindow::ReadPresentedPixels(std::vector<uint32_t>& xrgb, int& width, int& height)
 {
-    SDL_Surface* surface = m_openGL ? nullptr : SDL_GetWindowSurface(m_window);
+    SDL_Surface* surface = m_openGL ? nullptr : GetSoftwareSurface(m_window);
     if (!surface)
         return false;
     width = surface->w;
@@ -255,6 +309,14 @@ bool PlatformWindow::SetFullScreen(bool fullScreen)
 {
     if (fullScreen == m_fullScreen)
         return true;
+    if (fullScreen)
+    {
+        // As at creation: the window itself covers the desktop, whoever manages it.
+        int width = m_frameWidth, height = m_frameHeight;
+        DesktopSize(width, height);
+        SDL_SetWindowPosition(m_window, 0, 0);
+        SDL_SetWindowSize(m_window, width, height);
+    }
     if (SDL_SetWindowFullscreen(m_window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         return false;
     if (!fullScreen)

@@ -171,5 +171,9 @@ private:
     std::deque<WindowMessage> m_pending;
     bool m_quitPosted = false;
     SDL_Surface* m_stretchSource = nullptr;
+    // The surface, and the frame's place in it, whose bars were last filled black.
+    SDL_Surface* m_barsSurface = nullptr;
+    int m_barsWidth = 0, m_barsHeight = 0;
+    FrameViewport m_barsView;
 };
 } // namespace platform

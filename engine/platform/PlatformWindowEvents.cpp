@@ -2,6 +2,7 @@
 // window procedure expects, handed out one at a time.
 #include "engine/platform/PlatformWindow.h"
 
+#include "engine/platform/PlatformInput.h"
 #include "engine/platform/PlatformKeys.h"
 
 #include <SDL.h>
@@ -230,6 +231,7 @@ void PlatformWindow::PostQuit()
 
 bool PlatformWindow::PollMessage(WindowMessage& message)
 {
+    PostWaitingScriptEvents();
     SDL_Event event;
     bool translated = !m_pending.empty();
     while (!translated)
@@ -250,6 +252,7 @@ bool PlatformWindow::PollMessage(WindowMessage& message)
 
 bool PlatformWindow::WaitMessage(WindowMessage& message, int timeoutMs)
 {
+    PostWaitingScriptEvents();
     if (m_pending.empty())
     {
         SDL_Event event;

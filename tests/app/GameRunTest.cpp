@@ -436,6 +436,9 @@ TEST_F(GameRunTest, ClosingTheWindowOnAnyScreenEndsCleanly)
         {"game over", "400: close\n", {"--no-dialog", "--first-screen=gameover"}},
         {"victory", "420: close\n", {"--no-dialog", "--first-screen=victory"}},
         {"dialog", "3: close\n", {}},
+        // A close at frame 0 is made before any window exists and waits for the first one.
+        {"game window at frame 0", "0: close\n", {"--no-dialog"}},
+        {"dialog at frame 0", "0: close\n", {}},
         // In the mini-games the close comes from their solutions.
         {"jungle hunt", std::string(kPressPlay) + "580: tap Space\n", {"--no-dialog", "--start=1-8", solutions}},
         {"pterodactyl raid", std::string(kPressPlay) + "580: tap Space\n", {"--no-dialog", "--start=2-8", solutions}},
@@ -545,6 +548,29 @@ TEST_F(GameRunTest, ADisplayThatCannotBeMadeIsReportedAndTheSettingsAreNotWritte
     EXPECT_FALSE(fs::exists(m_game / "local/options.ini"));
 }
 
+// Without loose files the archive is the game's data: missing or damaged, it is named.
+TEST_F(GameRunTest, AMissingOrDamagedArchiveIsNamedNotTheFirstPicture)
+{
+    fs::remove_all(m_game / "data");
+    const struct
+    {
+        const char* what;
+        std::optional<std::string> archive;
+        const char* message;
+    } cases[] = {
+        {"missing", std::nullopt, "Gravolith error: data.gpk not found.\n"},
+        {"zeroed", std::string(10240, '\0'), "Gravolith error: data.gpk is corrupted\n"},
+    };
+    for (const auto& c : cases)
+    {
+        if (c.archive)
+            m_game.Write("data.gpk", *c.archive);
+        const RunResult run = Play("", {"--no-dialog", "--frames=10"});
+        EXPECT_EQ(run.status, 1) << c.what;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.what << ": " << run.err;
+    }
+}
+
 TEST_F(GameRunTest, OpenGLAskedForButNotAcceleratedFallsBackAndIsSavedOff)
 {
     // Offscreen OpenGL here is llvmpipe: not accelerated, so the software back end plays.
@@ -646,6 +672,33 @@ TEST_F(GameRunUnderX, OpenGLForcedReachesTheMenuAndDrawsItAsTheSoftwareBackEndDo
                   3.0)
             << shot;
     EXPECT_GT(MeanDifference(m_work / "opengl/frame-00300.png", m_work / "opengl/frame-00550.png"), 20.0);
+}
+
+// Xvfb runs no window manager: nobody makes the window full screen but the game itself, and the
+// frame must fill the 1024 x 768 screen, not an 800 x 600 corner of it.
+TEST_F(GameRunUnderX, FullScreenWithoutAWindowManagerFillsTheScreen)
+{
+    const pid_t game = Launch("", {"--no-dialog", "--fullscreen", "--frames=3000"}, {"SDL_VIDEODRIVER=x11"});
+    const std::string window = FindDialogWindow();
+    ASSERT_FALSE(window.empty());
+    EXPECT_EQ(RunProgramToFile("xdotool", {"getwindowgeometry", window}, m_work / "geometry.txt"), 0);
+    EXPECT_NE(m_work.Read("geometry.txt").find("Geometry: 1024x768"), std::string::npos)
+        << m_work.Read("geometry.txt");
+    // The loading screen's picture reaches the bottom right corner of the screen.
+    usleep(2000000);
+    ASSERT_EQ(RunProgramToFile("import", {"-window", "root", m_work / "screen.png"}, m_work / "import.txt"),
+              0);
+    KImage screen;
+    ASSERT_TRUE(screen.LoadFile((m_work / "screen.png").c_str()));
+    ASSERT_EQ(screen.GetWidth(), 1024);
+    double sum = 0;
+    for (int y = 650; y < 760; ++y)
+        for (int x = 850; x < 1010; ++x)
+            for (int c = 0; c < 3; ++c)
+                sum += screen.GetRow(y)[x * 4 + c];
+    EXPECT_GT(sum / (110.0 * 160 * 3), 8.0) << "the corner beyond 800 x 600 is black";
+    kill(game, SIGTERM);
+    Finish(game);
 }
 
 TEST_F(GameRunUnderX, StartupDialogAnswersTheMouseAndTheKeyboardAndHelpOpensThePage)

@@ -1,11 +1,17 @@
-// The settings file: round trip, defaults, missing keys, garbage, and the safe write.
+// The settings file: round trip, defaults, missing keys, garbage, the safe write, and files
+// that are not what they seem (a FIFO, a folder) or cannot be written.
 #include "app/GameSettings.h"
 
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 TEST(GameSettings, WritesSixCrLfLinesAndReadsThemBack)
 {
@@ -68,4 +74,91 @@ TEST(GameSettings, FailedWriteKeepsTheOldFile)
     settings.musicVolume = 1;
     EXPECT_FALSE(SaveGameSettings(settings, path.c_str()));
     EXPECT_EQ(folder.Read("local/options.ini"), before);
+}
+
+namespace
+{
+struct ChildResult
+{
+    int status;        // the exit status, or 128 + the signal that ended it (SIGALRM: it hung)
+    std::string error; // what it wrote on standard error
+};
+
+// Runs a step in a child process with a time limit. Its standard error goes through a pipe,
+// which no file-size limit applies to.
+ChildResult RunInChild(const std::function<int()>& step)
+{
+    int channel[2];
+    if (pipe(channel) != 0)
+        return {-1, ""};
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        alarm(20);
+        close(channel[0]);
+        if (dup2(channel[1], 2) < 0)
+            _exit(127);
+        _exit(step());
+    }
+    close(channel[1]);
+    ChildResult result{-1, ""};
+    char buffer[256];
+    for (ssize_t got; (got = read(channel[0], buffer, sizeof(buffer))) > 0;)
+        result.error.append(buffer, size_t(got));
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return result;
+}
+} // namespace
+
+TEST(GameSettings, AWriteOverTheFileSizeLimitFailsCleanlyAndSaysSo)
+{
+    TempFolder folder;
+    const std::string path = folder / "local/options.ini";
+    GameSettings settings;
+    ASSERT_TRUE(SaveGameSettings(settings, path.c_str()));
+    const std::string before = folder.Read("local/options.ini");
+    const ChildResult run = RunInChild(
+        [&]
+        {
+            const rlimit limit{16, 16};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            GameSettings changed;
+            changed.musicVolume = 5;
+            return SaveGameSettings(changed, path.c_str()) ? 1 : 0;
+        });
+    EXPECT_EQ(run.status, 0) << "128 + " << SIGXFSZ << " is the file-size signal";
+    EXPECT_EQ(folder.Read("local/options.ini"), before);
+    struct stat info;
+    EXPECT_NE(stat((path + ".tmp").c_str(), &info), 0) << "the temporary file is left behind";
+    EXPECT_NE(run.error.find("the settings could not be saved in " + path + " (File too large)"),
+              std::string::npos)
+        << run.error;
+}
+
+TEST(GameSettings, OnlyARegularFileIsReadAndAnythingAtTheTemporaryNameIsReplaced)
+{
+    TempFolder folder;
+    const std::string path = folder / "local/options.ini";
+    ASSERT_EQ(mkdir((folder / "local").c_str(), 0755), 0);
+    // A FIFO as the settings file would block the start for ever; a folder never reads.
+    for (const bool fifo : {true, false})
+    {
+        ASSERT_EQ(fifo ? mkfifo(path.c_str(), 0644) : mkdir(path.c_str(), 0755), 0);
+        const ChildResult run = RunInChild(
+            [&]
+            {
+                GameSettings settings;
+                return !LoadGameSettings(settings, path.c_str()) && settings.musicVolume == 70 ? 0 : 1;
+            });
+        EXPECT_EQ(run.status, 0) << (fifo ? "fifo" : "folder");
+        ASSERT_EQ(fifo ? unlink(path.c_str()) : rmdir(path.c_str()), 0);
+    }
+    // A FIFO at the temporary name is not written through: a new file takes its place.
+    ASSERT_EQ(mkfifo((path + ".tmp").c_str(), 0644), 0);
+    EXPECT_EQ(RunInChild([&] { return SaveGameSettings(GameSettings{}, path.c_str()) ? 0 : 1; }).status, 0);
+    EXPECT_EQ(folder.Read("local/options.ini"),
+              "[options]\r\nmusicvol=70\r\nsoundvol=100\r\nfullscreen=0\r\nopengl=0\r\ngamepad=0\r\n");
 }

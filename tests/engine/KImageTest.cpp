@@ -6,12 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <jpeglib.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+#include <zlib.h>
 
 namespace
 {
@@ -325,6 +329,138 @@ TEST(KImageFormats, HeadersThatLieAboutTheSizeAreRefused)
         KImage image;
         EXPECT_FALSE(image.Decode(file.data(), file.size(), lie.format)) << lie.what;
     }
+}
+
+namespace
+{
+// A progressive JPEG of side x side grey pixels, whose frame header is then made to claim
+// claimedSide x claimedSide: a few hundred bytes that once cost gigabytes.
+std::vector<uint8_t> ProgressiveJpeg(int side, int claimedSide)
+{
+    jpeg_compress_struct codec{};
+    jpeg_error_mgr errors{};
+    codec.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&codec);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&codec, &buffer, &size);
+    codec.image_width = JDIMENSION(side);
+    codec.image_height = JDIMENSION(side);
+    codec.input_components = 3;
+    codec.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&codec);
+    jpeg_simple_progression(&codec);
+    jpeg_start_compress(&codec, TRUE);
+    std::vector<JSAMPLE> row(size_t(side) * 3, 128);
+    while (codec.next_scanline < codec.image_height)
+    {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&codec, rows, 1);
+    }
+    jpeg_finish_compress(&codec);
+    std::vector<uint8_t> out(buffer, buffer + size);
+    jpeg_destroy_compress(&codec);
+    std::free(buffer);
+    for (size_t i = 0; i + 9 < out.size(); ++i)
+        if (out[i] == 0xFF && out[i + 1] == 0xC2)
+        {
+            out[i + 5] = uint8_t(claimedSide >> 8);
+            out[i + 6] = uint8_t(claimedSide);
+            out[i + 7] = uint8_t(claimedSide >> 8);
+            out[i + 8] = uint8_t(claimedSide);
+            break;
+        }
+    return out;
+}
+
+// Our own PNG with its header made to claim other sizes, its checksum mended to match.
+std::vector<uint8_t> PngClaiming(uint32_t width, uint32_t height)
+{
+    std::vector<uint8_t> png = Encoded(MakeSource(true), kImagePng);
+    for (int i = 0; i < 4; ++i)
+    {
+        png[16 + i] = uint8_t(width >> (24 - 8 * i));
+        png[20 + i] = uint8_t(height >> (24 - 8 * i));
+    }
+    const uint32_t crc = uint32_t(crc32(0, png.data() + 12, 17));
+    for (int i = 0; i < 4; ++i)
+        png[29 + i] = uint8_t(crc >> (24 - 8 * i));
+    return png;
+}
+
+struct DecodeCost
+{
+    bool decoded;
+    long peakGrowthKb;
+};
+
+// Decodes in a child process, so the growth of its peak resident memory is the decode's alone.
+DecodeCost DecodeInChild(const std::vector<uint8_t>& file, int32_t format)
+{
+    int channel[2];
+    if (pipe(channel) != 0)
+        return {true, -1};
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        close(channel[0]);
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
+        KImage image;
+        DecodeCost cost{image.Decode(file.data(), file.size(), format), 0};
+        rusage after{};
+        getrusage(RUSAGE_SELF, &after);
+        cost.peakGrowthKb = after.ru_maxrss - before.ru_maxrss;
+        const bool sent = write(channel[1], &cost, sizeof cost) == ssize_t(sizeof cost);
+        _exit(sent ? 0 : 1);
+    }
+    close(channel[1]);
+    DecodeCost cost{true, -1};
+    if (read(channel[0], &cost, sizeof cost) != ssize_t(sizeof cost))
+        cost = {true, -1};
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return cost;
+}
+} // namespace
+
+TEST(KImageFormats, PicturesClaimingMorePixelsThanTheLimitAreRefusedWithoutTheMemory)
+{
+    std::vector<uint8_t> baseline = Encoded(MakeSource(false), kImageJpeg);
+    for (size_t i = 0; i + 9 < baseline.size(); ++i)
+        if (baseline[i] == 0xFF && baseline[i + 1] == 0xC0)
+        {
+            const uint8_t sides[] = {0x40, 0x00, 0x40, 0x00};
+            std::memcpy(&baseline[i + 5], sides, 4);
+            break;
+        }
+    struct Bomb
+    {
+        const char* what;
+        std::vector<uint8_t> file;
+        int32_t format;
+    };
+    const Bomb bombs[] = {
+        {"progressive jpeg claiming 16384 square", ProgressiveJpeg(16, 16384), kImageJpeg},
+        {"baseline jpeg claiming 16384 square", baseline, kImageJpeg},
+        {"png claiming 16384 square", PngClaiming(16384, 16384), kImagePng},
+        {"png claiming 4097 square", PngClaiming(4097, 4097), kImagePng},
+    };
+    for (const Bomb& bomb : bombs)
+    {
+        const DecodeCost cost = DecodeInChild(bomb.file, bomb.format);
+        EXPECT_FALSE(cost.decoded) << bomb.what;
+        EXPECT_GE(cost.peakGrowthKb, 0) << bomb.what;
+        EXPECT_LT(cost.peakGrowthKb, 32 * 1024) << bomb.what;
+    }
+    // Within the limit the same kind of file still decodes.
+    KImage image;
+    const std::vector<uint8_t> small = ProgressiveJpeg(48, 48);
+    EXPECT_TRUE(image.Decode(small.data(), small.size(), kImageJpeg));
+    EXPECT_EQ(image.GetWidth(), 48);
+    EXPECT_FALSE(image.Create(4097, 4097, false));
+    EXPECT_TRUE(image.Create(16384, 16, false));
 }
 
 TEST(KImageFormats, LoadFileReadsThroughTheFileLayerAndWantsAKnownExtension)

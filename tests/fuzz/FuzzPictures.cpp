@@ -1,7 +1,8 @@
-// libFuzzer target for our own picture readers: FUZZ_FORMAT picks TGA or BMP. Any input must
-// decode or be refused without reading out of bounds, and a decoded picture must be as large
-// as its dimensions and no larger. Seeds of every variant are written into the corpus folder
-// named by GRAVOLITH_FUZZ_CORPUS when it is empty.
+// libFuzzer target for the picture readers: FUZZ_FORMAT picks TGA, BMP (our own code), PNG or
+// JPEG (our wrappers over libpng and libjpeg). Any input must decode or be refused without
+// reading out of bounds, and a decoded picture must be within the readers' limits and exactly
+// as large as its dimensions. Seeds of every variant are written into the corpus folder named by
+// GRAVOLITH_FUZZ_CORPUS when it is empty; the shipped pictures are given as a second corpus.
 #include "engine/KImage.h"
 
 #include <cstdio>
@@ -13,6 +14,16 @@
 namespace
 {
 using Bytes = std::vector<uint8_t>;
+
+#if FUZZ_FORMAT_TGA
+constexpr int32_t kFormat = kImageTga;
+#elif FUZZ_FORMAT_PNG
+constexpr int32_t kFormat = kImagePng;
+#elif FUZZ_FORMAT_JPEG
+constexpr int32_t kFormat = kImageJpeg;
+#else
+constexpr int32_t kFormat = kImageBmp;
+#endif
 
 KImage Sample(int width, int height, bool alpha)
 {
@@ -85,6 +96,15 @@ std::vector<Bytes> Seeds()
     Bytes sixteen = TgaHeader(0, 2, 0, 0, 2, 2, 16, 1);
     sixteen.insert(sixteen.end(), {0x1F, 0x80, 0xE0, 0x03, 0x00, 0x7C, 0xFF, 0xFF});
     seeds.push_back(sixteen);
+#elif FUZZ_FORMAT_PNG || FUZZ_FORMAT_JPEG
+    for (bool alpha : {false, true})
+    {
+        Bytes out;
+        Sample(5, 3, alpha).Encode(kFormat, out);
+        seeds.push_back(out);
+        Sample(17, 9, alpha).Encode(kFormat, out);
+        seeds.push_back(out);
+    }
 #else
     for (bool alpha : {false, true})
     {
@@ -168,15 +188,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     KImage image;
-#if FUZZ_FORMAT_TGA
-    const bool decoded = image.Decode(data, size, kImageTga);
-#else
-    const bool decoded = image.Decode(data, size, kImageBmp);
-#endif
-    if (decoded)
+    if (image.Decode(data, size, kFormat))
     {
-        if (image.GetWidth() < 1 || image.GetHeight() < 1 || image.GetWidth() > KImage::kMaxSide ||
-            image.GetHeight() > KImage::kMaxSide)
+        if (!KImage::FitsLimits(image.GetWidth(), image.GetHeight()))
             std::abort();
         // Touch every pixel: the buffer must hold exactly the picture.
         unsigned sum = 0;

@@ -459,9 +459,13 @@ TEST_F(GLevelFilesDeathTest, MissingFilesEndWithNotFound)
     EXPECT_EXIT(m_level->LoadLevel(3, 1), ::testing::ExitedWithCode(1), "nothere.jpg not found.\n");
     std::remove((m_folder / "data/tiles1.tga").c_str());
     EXPECT_EXIT(m_level->LoadLevel(3, 1), ::testing::ExitedWithCode(1), "tiles1.tga not found.\n");
-    // INI garbage leaves no picture name to load.
+    // INI garbage, or a level without its background, leaves no picture name: the INI is damaged.
     WriteData("map3-1.ini", std::string("\x01\xff[[=\0\n\x7f", 9));
-    EXPECT_EXIT(m_level->LoadLevel(3, 1), ::testing::ExitedWithCode(1), " not found.\n");
+    EXPECT_EXIT(m_level->LoadLevel(3, 1), ::testing::ExitedWithCode(1),
+                "Gravolith error: map3-1.ini is corrupted\n");
+    WriteData("map3-1.ini", "[background]\r\nmusic=1\r\n[options]\r\nimage=\r\n");
+    EXPECT_EXIT(m_level->LoadLevel(3, 1), ::testing::ExitedWithCode(1),
+                "Gravolith error: map3-1.ini is corrupted\n");
 }
 
 TEST_F(GLevelFilesDeathTest, FullObjectTablesAreAssertions)
@@ -503,6 +507,14 @@ TEST_F(GLevelFilesDeathTest, MenuMovesMustBeWholeRecords)
     EXPECT_EXIT(m_level->LoadMenuMoves(), ::testing::ExitedWithCode(1), "menumoves.dat not found.\n");
     WriteData("menumoves.dat", std::string(12, '\0'));
     EXPECT_EXIT(m_level->LoadMenuMoves(), ::testing::ExitedWithCode(1), "menumoves.dat is corrupted\n");
+    // Only up, down, left and right can be replayed: another action is a damaged file, not a fault.
+    for (const uint8_t action : {4, 0xFF})
+    {
+        WriteData("menumoves.dat", std::string("\x03\0\0\0\0\0\0\x80\x01\0\0\0", 12) + char(action) +
+                                       std::string("\0\0\x80", 3));
+        EXPECT_EXIT(m_level->LoadMenuMoves(), ::testing::ExitedWithCode(1),
+                    "Gravolith error: menumoves.dat is corrupted\n");
+    }
 }
 
 TEST_F(GLevelFilesTest, PictureStagesLoadTheirPicturesWithTheirSettings)

@@ -2,8 +2,13 @@
 // veil, the endings (a restart with one life less, the win walk to PlayLevel's 3), and the menu's
 // replayed level.
 #include "LevelFixture.h"
+#include "engine/KInput.h"
 #include "engine/KInputScript.h"
+#include "engine/platform/PlatformInput.h"
+#include "game/GLevelGeometry.h"
 #include "game/GLevelMapFile.h"
+
+#include <cstdlib>
 
 namespace
 {
@@ -72,6 +77,70 @@ TEST_F(GLevelWorldTest, LoopingLevelJumpsBackByItsLoopRows)
     EXPECT_GE(Hero().y, 1272 + 300 - 1280); // and then falls on
     EXPECT_LE(Hero().y, 1272 + 300 - 1280 + 4);
     EXPECT_EQ(Wheel().y, 1400 - 1280);
+}
+
+// Values at the ends of 32 bits are held within the level's coordinate range when read, so the
+// frames that add to them stay defined (the sanitizer run checks every sum).
+TEST_F(GLevelWorldTest, LevelValuesAtTheEndsOf32BitsPlayWithoutOverflow)
+{
+    std::string adjustAll = "[adjust]\n";
+    for (int i = 0; i < 128; ++i)
+        adjustAll += "tile" + std::to_string(i) + "=" + (i % 2 ? "2147483647" : "-2147483648") + "\n";
+    const char* const cases[] = {
+        "[options]\nlooprow=2000000000\n",
+        "[options]\nlooprow=-2147483648\n",
+        "[options]\nelevator=1\n[elevator]\nstartx=2147483647\nstarty=2147483647\nstopy=-2147483648\n"
+        "ropebasey=2147483647\n",
+        "[dino1]\nstartx=2147483647\nstarty=-2147483648\n[dino2]\nstartx=-2147483648\nstarty=2147483647\n",
+        "[nean]\nstartx=2147483647\nstarty=2147483647\n[wheel]\nstartx=-2147483648\nstarty=-2147483648\n",
+        adjustAll.c_str(),
+    };
+    for (const char* ini : cases)
+    {
+        MakeLevel(ini, {Rows(12, "............"), Grid({Rows(10, "............"), Rows(2, "############")})});
+        Begin();
+        Frames(240);
+        EXPECT_GE(m_level->GetLoopRows(), 0) << ini;
+        EXPECT_LE(m_level->GetLoopRows(), kMaxLevelCoordinate / kTileSize) << ini;
+        const GLevel::ElevatorSettings& elevator = m_level->GetElevatorSettings();
+        for (const int32_t value :
+             {elevator.startX, elevator.startY, elevator.stopY, elevator.ropeBaseY, m_level->GetHeroStart().x,
+              m_level->GetHeroStart().y, m_level->GetWheelStart().x, m_level->GetWheelStart().y,
+              m_level->GetAdjustment(1), m_level->GetAdjustment(2)})
+            EXPECT_LE(std::abs(value), kMaxLevelCoordinate + kTileSize) << ini;
+        for (const GDinosaurSpawn& spawn : m_level->GetDinosaurSpawns())
+            EXPECT_LE(std::abs(spawn.y), kMaxLevelCoordinate) << ini;
+        m_level->EndPlay();
+    }
+}
+
+// The gamepad is read anew each frame: unplugged, the hero stands; plugged in again, he walks.
+TEST_F(GLevelWorldTest, AGamepadPluggedInAgainMovesTheHeroAgain)
+{
+    m_settings.gamepad = true;
+    MakeTallLevel(12);
+    Begin();
+    KInputScript::Stop(); // the real devices from here on
+    ASSERT_EQ(platform::AttachVirtualJoystick(), 0) << "no virtual joystick";
+    ASSERT_TRUE(KInput::CaptureJoystick(0));
+    platform::SetVirtualJoystick(0, 32767, 0, 0);
+    Frames(60);
+    const int32_t walked = Hero().x;
+    EXPECT_GT(walked, m_level->GetHeroStart().x);
+
+    platform::DetachVirtualJoysticks();
+    Frames(60);
+    const int32_t unplugged = Hero().x;
+    Frames(20);
+    EXPECT_EQ(Hero().x, unplugged);
+
+    ASSERT_EQ(platform::AttachVirtualJoystick(), 0);
+    platform::SetVirtualJoystick(0, -32768, 0, 0);
+    Frames(40);
+    EXPECT_LT(Hero().x, unplugged - 20);
+    KInput::ReleaseJoystick(0);
+    platform::DetachVirtualJoysticks();
+    m_level->EndPlay();
 }
 
 TEST_F(GLevelWorldTest, TitleWaitsForTheFadeThenDropsSlowsAndLeaves)

@@ -155,6 +155,53 @@ TEST(KDxDevice, HalfPixelShiftPutsTexelsOnPixels)
         }
 }
 
+TEST(KDxDevice, ClearUnderAnOpaqueDrawIsNeverMade)
+{
+    for (KDxFormat format : {KDxFormat::X8R8G8B8, KDxFormat::R5G6B5})
+    {
+        Rig rig(40, 30, format);
+        rig.target->GetBits();
+        const uint32_t green = 0xFF00FF00, blue = 0xFF0000FF;
+        auto rectangle = [&](float x1, float y1, float x2, float y2, uint32_t colour)
+        {
+            const KDxVertex list[6] = {At(x1, y1, colour), At(x2, y1, colour), At(x2, y2, colour),
+                                       At(x2, y2, colour), At(x1, y2, colour), At(x1, y1, colour)};
+            rig.device.DrawPrimitive(KDxPrimitive::TriangleList, list, 6);
+        };
+        rig.device.Clear(green);
+        EXPECT_TRUE(rig.target->HasDeferredFill());
+        // The left half unblended, then the right half in two pieces blended in an opaque colour,
+        // which hides what lies below just as well: the clear is left with nothing to do.
+        rectangle(0, 0, 20, 30, blue);
+        rig.device.SetRenderState(KDxRenderState::AlphaBlend, 1);
+        rig.device.SetRenderState(KDxRenderState::SourceBlend, static_cast<uint32_t>(KDxBlend::SourceAlpha));
+        rig.device.SetRenderState(KDxRenderState::DestinationBlend,
+                                  static_cast<uint32_t>(KDxBlend::InverseSourceAlpha));
+        rectangle(20, 0, 40, 10, blue);
+        EXPECT_TRUE(rig.target->HasDeferredFill());
+        rectangle(20, 10, 40, 30, blue);
+        EXPECT_FALSE(rig.target->HasDeferredFill()) << int(format);
+
+        // A blended draw reads what lies below: the clear is made there first.
+        rig.device.Clear(green);
+        UseAdditiveCount(rig.device);
+        rectangle(10, 10, 30, 20, 0x01000000);
+        rig.device.SetRenderState(KDxRenderState::AlphaBlend, 0);
+        rectangle(0, 0, 40, 5, blue);
+        const std::vector<uint8_t> pixels = rig.target->CopyPixels();
+        auto pixel = [&](int32_t x, int32_t y)
+        {
+            const uint8_t* p = pixels.data() + y * rig.target->GetPitch() + x * DxBytesPerPixel(format);
+            return DxBytesPerPixel(format) == 4
+                       ? *reinterpret_cast<const uint32_t*>(p) & 0xFFFFFF
+                       : DxExpand565(*reinterpret_cast<const uint16_t*>(p)) & 0xFFFFFF;
+        };
+        EXPECT_EQ(pixel(20, 2), 0x0000FFu);
+        EXPECT_EQ(pixel(20, 15), 0x00FF00u);
+        EXPECT_EQ(pixel(2, 25), 0x00FF00u);
+    }
+}
+
 // Random draws of every kind the pictures make, on both back-buffer formats and every texture
 // format; the fast device and the general one must agree on every pixel.
 TEST(KDxDevice, FastPathsGiveTheGeneralPathsPixels)
@@ -168,6 +215,7 @@ TEST(KDxDevice, FastPathsGiveTheGeneralPathsPixels)
             Rig fast(160, 120, targetFormat), general(160, 120, targetFormat);
             fast.device.SetKernelSet(set);
             general.device.SetFastPaths(false);
+            general.target->GetBits(); // the general device clears at once
             std::vector<KDxSurfacePtr> textures;
             for (KDxFormat format : {KDxFormat::A8R8G8B8, KDxFormat::A4R4G4B4, KDxFormat::X1R5G5B5})
             {
@@ -204,7 +252,7 @@ TEST(KDxDevice, FastPathsGiveTheGeneralPathsPixels)
                 const KDxFilter filter = random() % 2 ? KDxFilter::Linear : KDxFilter::Point;
                 const KDxAddress address = random() % 2 ? KDxAddress::Clamp : KDxAddress::Wrap;
                 const uint32_t diffuse = random() % 2 ? kDxWhite : static_cast<uint32_t>(random());
-                const int kind = random() % 10;
+                const int kind = random() % 11;
                 // Source rectangle inside the picture, destination partly or wholly off screen.
                 const float x1 = float(random() % side), y1 = float(random() % side);
                 const float x2 = x1 + 1 + float(random() % (side - int32_t(x1))),
@@ -223,8 +271,16 @@ TEST(KDxDevice, FastPathsGiveTheGeneralPathsPixels)
                                                0.5f + float(random() % 100) / 50, 0) *
                             KDxMatrix::Translation(dx + w / 2, -dy - h / 2, 0);
                 else if (kind == 8) // stretched, axis-aligned
-                    world = KDxMatrix::Scaling(float(1 + random() % 3) / 2, float(1 + random() % 3) / 2, 1) *
-                            world;
+                    world =
+                        KDxMatrix::Scaling(float(3 + random() % 30) / 10, float(3 + random() % 30) / 10, 1) *
+                        world;
+                // A clear of part of the screen: later draws may cover it before anything reads it.
+                const KDxViewport clearArea{int32_t(random() % 80),
+                                            int32_t(random() % 60),
+                                            int32_t(1 + random() % 80),
+                                            int32_t(1 + random() % 60),
+                                            0,
+                                            1};
                 for (Rig* rig : {&fast, &general})
                 {
                     KDxDevice& device = rig->device;
@@ -235,6 +291,13 @@ TEST(KDxDevice, FastPathsGiveTheGeneralPathsPixels)
                     device.SetTextureStageState(0, KDxStageState::MinFilter, static_cast<uint32_t>(filter));
                     device.SetTextureStageState(0, KDxStageState::Address, static_cast<uint32_t>(address));
                     device.SetTransform(KDxTransform::World, world);
+                    if (kind == 10)
+                    {
+                        device.SetViewport(clearArea);
+                        device.Clear(diffuse);
+                        device.SetViewport({0, 0, 160, 120, 0, 1});
+                        continue;
+                    }
                     if (kind == 9) // an untextured rectangle, a line and a point
                     {
                         device.SetTexture(0, nullptr);
@@ -252,10 +315,13 @@ TEST(KDxDevice, FastPathsGiveTheGeneralPathsPixels)
                                                 At(0, h, diffuse, u1, v2), At(w, h, diffuse, u2, v2)};
                     device.DrawPrimitive(KDxPrimitive::TriangleStrip, strip, 4);
                 }
-                const size_t bytes = size_t(fast.target->GetPitch()) * fast.target->GetHeight();
-                const uint8_t* fastBytes = fast.target->GetBits();
+                // Copies, so that a clear still deferred stays so for the next draws.
+                const std::vector<uint8_t> fastBytes = fast.target->CopyPixels(),
+                                           generalBytes = general.target->CopyPixels();
+                const size_t bytes = fastBytes.size();
                 const size_t first =
-                    std::mismatch(fastBytes, fastBytes + bytes, general.target->GetBits()).first - fastBytes;
+                    std::mismatch(fastBytes.begin(), fastBytes.end(), generalBytes.begin()).first -
+                    fastBytes.begin();
                 ASSERT_EQ(first, bytes)
                     << "draw " << draw << " kind " << kind << " kernels " << int(set) << " format "
                     << int(targetFormat) << " pixel " << first / DxBytesPerPixel(targetFormat);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -85,6 +86,49 @@ TEST(KDxKernels, VectorSetsMatchScalar)
             scalar->expand565(expanded.data(), packed.data(), count);
             vector->expand565(expandedVector.data(), packed.data(), count);
             ASSERT_EQ(expanded, expandedVector) << vector->name;
+
+            // The bilinear steps, on texel pairs anywhere in the row and every weight.
+            std::vector<int32_t> left(count), right(count);
+            std::vector<uint32_t> weights(count);
+            // Anywhere, or as a zoomed picture reads them: neighbours, forwards or backwards.
+            const bool zoomed = random() % 2;
+            const int64_t step = int64_t(random() % 0x18000) - 0xC000;
+            int64_t position = count > 0 ? int64_t(random() % count) << 16 : 0;
+            for (int32_t i = 0; i < count; ++i, position += step)
+            {
+                left[i] = zoomed ? int32_t(std::clamp<int64_t>(position >> 16, 0, count - 1))
+                                 : int32_t(random() % count);
+                right[i] = zoomed || random() % 2 ? std::min(left[i] + 1, count - 1) : left[i];
+                weights[i] = (random() & 0xFF) * 0x00010001u;
+            }
+            std::vector<uint32_t> across(count), acrossVector(count), down(count), downVector(count);
+            scalar->lerpAcross(across.data(), source.data(), count, left.data(), right.data(), weights.data(),
+                               count);
+            vector->lerpAcross(acrossVector.data(), source.data(), count, left.data(), right.data(),
+                               weights.data(), count);
+            ASSERT_EQ(across, acrossVector) << vector->name;
+            const uint32_t weight = random() & 0xFF;
+            scalar->lerpDown(down.data(), source.data(), target.data(), weight, count);
+            vector->lerpDown(downVector.data(), source.data(), target.data(), weight, count);
+            ASSERT_EQ(down, downVector) << vector->name << " weight " << weight;
+
+            // Bilinear samples along a span that stays inside a 37 x 37 texture, rows 41 apart.
+            constexpr int32_t kSide = 37, kStride = 41;
+            std::vector<uint32_t> texture(kStride * kSide);
+            for (uint32_t& t : texture)
+                t = RandomTexel(random);
+            const int64_t limit = int64_t(kSide - 1) << 16;
+            const int64_t u = random() % limit, v = random() % limit;
+            const int64_t du = int64_t(random() % (6 << 16)) - (3 << 16),
+                          dv = int64_t(random() % (6 << 16)) - (3 << 16);
+            int32_t inside = 0;
+            while (inside < count && u + inside * du >= 0 && u + inside * du < limit &&
+                   v + inside * dv >= 0 && v + inside * dv < limit)
+                ++inside;
+            std::vector<uint32_t> sampled(inside), sampledVector(inside);
+            scalar->sampleLinear(sampled.data(), texture.data(), kStride, u, v, du, dv, inside);
+            vector->sampleLinear(sampledVector.data(), texture.data(), kStride, u, v, du, dv, inside);
+            ASSERT_EQ(sampled, sampledVector) << vector->name << " count " << inside;
         }
     }
 }
