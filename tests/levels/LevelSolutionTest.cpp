@@ -1,6 +1,7 @@
 // The shipped levels, played by the real executable headless on the virtual clock: every level
 // of the campaign is completed by its solution replay within the frames the solution states, and
 // the menu's level plays its recorded moves for two minutes without the hero dying.
+#include "GoldenTrace.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,7 @@ TEST_P(LevelSolutionTest, SolutionCompletesTheLevelWithinItsFrames)
         << name << " was not completed in " << frames << " frames; last frame: "
         << (played.empty() ? std::string("none") : played.back()) << "\n"
         << output;
+    EXPECT_EQ(CheckGoldenTrace(name, played), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelSolutionTest, ::testing::ValuesIn(CampaignLevels()), CaseName);
@@ -157,4 +159,28 @@ TEST(MenuLevelTest, RecordedMovesPlayTwoMinutesWithoutTheHeroDying)
         ASSERT_NE(state, 6) << "the hero dies in frame " << frame;
         ASSERT_EQ(breaking, 0) << "the wheel breaks in frame " << frame;
     }
+    EXPECT_EQ(CheckGoldenTrace("map0-0", lines), "");
 }
+
+// Each mini-game's solution script, played by the real executable as --minigame plays it.
+class MinigameReplayTest : public ::testing::TestWithParam<std::string>
+{
+};
+
+TEST_P(MinigameReplayTest, SolutionWinsAndPlaysAsItsGoldenTrace)
+{
+    const std::string name = GetParam();
+    TempFolder folder;
+    const std::string trace = folder / "trace.txt";
+    ASSERT_EQ(RunProgramToFile(BuildFolder() + "/gravolith",
+                               {"--virtual-clock", "--minigame=" + name,
+                                "--script=" + SourceFolder() + "/assets/minigames/" + name + ".txt",
+                                "--frames=8000", "--trace=" + trace},
+                               folder / "out.txt"),
+              0);
+    EXPECT_NE(ReadFile(folder / "out.txt").find("result 3"), std::string::npos) << ReadFile(folder / "out.txt");
+    EXPECT_EQ(CheckGoldenTrace(name, Lines(ReadFile(trace))), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedMinigames, MinigameReplayTest, ::testing::Values("jungle", "ptero", "elevator"),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
