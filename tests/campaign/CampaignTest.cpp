@@ -22,21 +22,6 @@ constexpr int kWorlds = 3;
 constexpr int kLevelsPerWorld = 8;
 constexpr int kMinigameFrames = 8000; // a mini-game's solution ends well within this
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 // The frames a level's solution states on its first line, "# frames: N".
 int StatedFrames(const std::string& solution)
 {
@@ -72,7 +57,7 @@ TEST(CampaignTest, PlayFromTheMenuWinsEveryWorldAndMiniGameAndEndsInTheVictory)
             const fs::path solution = source / "assets/levels/solutions" / (name + ".txt");
             ASSERT_TRUE(fs::exists(solution)) << name << " has no solution";
             fs::copy_file(solution, fs::path(work / "solutions") / (name + ".txt"));
-            frames += StatedFrames(ReadFile(solution)) + 100;
+            frames += StatedFrames(ReadWholeFile(solution)) + 100;
             if (world == 3 && level == 8)
                 expected.push_back("stage elevator");
             expected.push_back("stage " + name);
@@ -98,19 +83,18 @@ TEST(CampaignTest, PlayFromTheMenuWinsEveryWorldAndMiniGameAndEndsInTheVictory)
     work.Write("script.txt", script);
 
     const std::string trace = work / "trace.txt";
-    const int status = RunProgramToFile(BuildFolder() + "/gravolith",
-                                        {"--folder=" + shipped.Path(), "--no-dialog", "--virtual-clock",
-                                         "--script=" + work / "script.txt", "--solutions=" + work / "solutions",
-                                         "--trace=" + trace, "--frames=" + std::to_string(limit),
-                                         "--screenshot=" + std::to_string(limit - 1),
-                                         "--screenshot-dir=" + work.Path()},
-                                        work / "out.txt");
+    const int status = RunProgramToFile(
+        BuildFolder() + "/gravolith",
+        {"--folder=" + shipped.Path(), "--no-dialog", "--virtual-clock", "--script=" + work / "script.txt",
+         "--solutions=" + work / "solutions", "--trace=" + trace, "--frames=" + std::to_string(limit),
+         "--screenshot=" + std::to_string(limit - 1), "--screenshot-dir=" + work.Path()},
+        work / "out.txt");
     EXPECT_EQ(status, 0);
 
     // The screens and stages in order, the program ended by Escape long before its frame limit,
     // and the settings written.
     std::vector<std::string> met;
-    for (const std::string& line : Lines(ReadFile(work / "out.txt")))
+    for (const std::string& line : SplitLines(ReadWholeFile(work / "out.txt")))
         if (line.rfind("screen ", 0) == 0 || line.rfind("stage ", 0) == 0)
             met.push_back(line);
     EXPECT_EQ(met, expected);
@@ -135,7 +119,7 @@ TEST(CampaignTest, PlayFromTheMenuWinsEveryWorldAndMiniGameAndEndsInTheVictory)
         if (columns[16] == "1")
             completed.push_back(lastLevel);
     };
-    for (const std::string& line : Lines(ReadFile(trace)))
+    for (const std::string& line : SplitLines(ReadWholeFile(trace)))
     {
         std::istringstream in(line);
         std::string frame, level;

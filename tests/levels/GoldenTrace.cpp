@@ -1,6 +1,8 @@
 // Golden trace digests: writing, reading and comparing them.
 #include "GoldenTrace.h"
 
+#include "support/TempFolder.h"
+
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -26,14 +28,6 @@ std::string GoldenPath(const std::string& name)
     return std::string(source ? source : ".") + "/tests/levels/golden/" + name + ".txt";
 }
 
-std::vector<std::string> SplitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 } // namespace
 
 std::string GoldenDigest(const std::string& name, const std::vector<std::string>& lines)

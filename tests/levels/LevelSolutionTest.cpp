@@ -40,27 +40,12 @@ std::vector<std::string> CampaignLevels()
         const std::string name = entry.path().stem().string();
         int world = 0, level = 0;
         char end = 0;
-        if (entry.path().extension() == ".lvl" && std::sscanf(name.c_str(), "map%d-%d%c", &world, &level, &end) == 2 &&
-            world >= 1)
+        if (entry.path().extension() == ".lvl" &&
+            std::sscanf(name.c_str(), "map%d-%d%c", &world, &level, &end) == 2 && world >= 1)
             names.push_back(name);
     }
     std::sort(names.begin(), names.end());
     return names;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 // The frame budget a solution states on its first line, "# frames: N"; 0 when it states none.
@@ -68,7 +53,7 @@ uint32_t StatedFrames(const std::string& script)
 {
     unsigned long frames = 0;
     char end = 0;
-    const std::vector<std::string> lines = Lines(script);
+    const std::vector<std::string> lines = SplitLines(script);
     if (lines.empty() || std::sscanf(lines[0].c_str(), "# frames: %lu%c", &frames, &end) != 1)
         return 0;
     return uint32_t(frames);
@@ -103,7 +88,7 @@ TEST_P(LevelSolutionTest, SolutionCompletesTheLevelWithinItsFrames)
     const std::string moves = BuildFolder() + "/solutions/" + name + ".dat";
     ASSERT_TRUE(fs::exists(script)) << name << " has no solution " << script;
     ASSERT_TRUE(fs::exists(moves)) << "the build did not compile " << script;
-    const uint32_t frames = StatedFrames(ReadFile(script));
+    const uint32_t frames = StatedFrames(ReadWholeFile(script));
     ASSERT_GT(frames, 0u) << script << " does not begin with \"# frames: N\"";
 
     int world = 0, level = 0;
@@ -112,11 +97,11 @@ TEST_P(LevelSolutionTest, SolutionCompletesTheLevelWithinItsFrames)
     ASSERT_EQ(Run({"--level=" + std::to_string(world) + "-" + std::to_string(level), "--moves=" + moves,
                    "--frames=" + std::to_string(frames), "--trace=" + trace}),
               0);
-    const std::string output = ReadFile(m_folder / "out.txt");
-    const std::vector<std::string> played = Lines(ReadFile(trace));
+    const std::string output = ReadWholeFile(m_folder / "out.txt");
+    const std::vector<std::string> played = SplitLines(ReadWholeFile(trace));
     EXPECT_NE(output.find("result 3"), std::string::npos)
-        << name << " was not completed in " << frames << " frames; last frame: "
-        << (played.empty() ? std::string("none") : played.back()) << "\n"
+        << name << " was not completed in " << frames
+        << " frames; last frame: " << (played.empty() ? std::string("none") : played.back()) << "\n"
         << output;
     EXPECT_EQ(CheckGoldenTrace(name, played), "");
 }
@@ -130,7 +115,7 @@ TEST(ShippedLevelsTest, TheCampaignHasLevels)
 TEST(MenuLevelTest, RecordedMovesPlayTwoMinutesWithoutTheHeroDying)
 {
     // The moves themselves last two minutes: their delays add up to at least that many frames.
-    const std::string records = ReadFile(BuildFolder() + "/gpk-staging/data/menumoves.dat");
+    const std::string records = ReadWholeFile(BuildFolder() + "/gpk-staging/data/menumoves.dat");
     ASSERT_FALSE(records.empty());
     ASSERT_EQ(records.size() % 8, 0u);
     uint64_t span = 0;
@@ -146,8 +131,8 @@ TEST(MenuLevelTest, RecordedMovesPlayTwoMinutesWithoutTheHeroDying)
                                 "--frames=" + std::to_string(kTwoMinutes), "--trace=" + trace},
                                folder / "out.txt"),
               0);
-    const std::vector<std::string> lines = Lines(ReadFile(trace));
-    ASSERT_EQ(lines.size(), kTwoMinutes + 1) << ReadFile(folder / "out.txt");
+    const std::vector<std::string> lines = SplitLines(ReadWholeFile(trace));
+    ASSERT_EQ(lines.size(), kTwoMinutes + 1) << ReadWholeFile(folder / "out.txt");
     for (size_t i = 1; i < lines.size(); ++i)
     {
         std::istringstream in(lines[i]);
@@ -178,9 +163,11 @@ TEST_P(MinigameReplayTest, SolutionWinsAndPlaysAsItsGoldenTrace)
                                 "--frames=8000", "--trace=" + trace},
                                folder / "out.txt"),
               0);
-    EXPECT_NE(ReadFile(folder / "out.txt").find("result 3"), std::string::npos) << ReadFile(folder / "out.txt");
-    EXPECT_EQ(CheckGoldenTrace(name, Lines(ReadFile(trace))), "");
+    EXPECT_NE(ReadWholeFile(folder / "out.txt").find("result 3"), std::string::npos)
+        << ReadWholeFile(folder / "out.txt");
+    EXPECT_EQ(CheckGoldenTrace(name, SplitLines(ReadWholeFile(trace))), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedMinigames, MinigameReplayTest, ::testing::Values("jungle", "ptero", "elevator"),
+INSTANTIATE_TEST_SUITE_P(ShippedMinigames, MinigameReplayTest,
+                         ::testing::Values("jungle", "ptero", "elevator"),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
