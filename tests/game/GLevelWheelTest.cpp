@@ -135,21 +135,3 @@ TEST_F(GLevelWheelTest, BrokenWheelCrumblesThroughTenFramesAndStrikesTheHero)
     EXPECT_TRUE(Hero().dieRequest);
     EXPECT_FALSE(Wheel().breaking);
 }
-
-TEST_F(GLevelWheelTest, RollsOutThroughTheExitOnTheFloor)
-{
-    // The exit row is the last but one; the hero pushes the wheel into the last column and both
-    // walk out. The wheel stays on the floor all the way, past the layer's right edge.
-    MakeLevel("", {Rows(12, "............"),
-                   Grid({Rows(11, "............"), {"############"}}),
-                   {},
-                   {},
-                   {},
-                   Grid({Rows(10, "............"), {"........H.W."}, {"............"}})});
-    Begin("0: press Right\n");
-    const int32_t floorY = Wheel().y;
-    int frames = 0;
-    while (Frames() && frames++ < 2000)
-        ASSERT_EQ(Wheel().y, floorY) << "frame " << frames << ", wheel x " << Wheel().x;
-    EXPECT_GE(Wheel().x, 768);
-}

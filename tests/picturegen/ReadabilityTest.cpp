@@ -14,14 +14,6 @@
 
 namespace
 {
-const Image& Picture(const std::string& name)
-{
-    static std::map<std::string, Image> cache;
-    auto it = cache.find(name);
-    if (it == cache.end())
-        it = cache.emplace(name, LoadImage(StagedPicture(name))).first;
-    return it->second;
-}
 
 // Relative luminance of an sRGB pixel, as contrast is judged.
 double Luminance(const uint8_t* p)

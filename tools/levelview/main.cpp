@@ -195,8 +195,9 @@ int main(int argc, char** argv)
     for (int row = 0; row < rows; ++row)
         Fill(canvas, 0, row * kTile, row % 5 == 0 ? kMargin : kMargin / 2, 2, 230, 220, 120);
 
-    const KImage& picture = half ? HalfSize(canvas) : canvas;
-    if (!picture.SaveFile(output.c_str(), kImagePng))
+    if (half)
+        canvas = HalfSize(canvas);
+    if (!canvas.SaveFile(output.c_str(), kImagePng))
         return Fail("cannot write " + output);
     return 0;
 }
