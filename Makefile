@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: play check check-sanitize check-tsan fuzz bench deps configure build
+.PHONY: play check check-sanitize check-tsan fuzz golden bench deps configure build
 
 play: build
 	cd $(BUILD) && ./gravolith $(ARGS)
@@ -25,6 +25,11 @@ check-tsan:
 	$(MAKE) configure BUILD=build-tsan CMAKE_FLAGS="-DGRAVOLITH_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo"
 	cmake --build build-tsan -j $(JOBS) --target test_engine_sound
 	cd build-tsan && ctest --output-on-failure -j $(JOBS) -R '^(KSound|PlatformAudio)'
+
+# Rewrites the golden traces of every replay (tests/levels/golden) from what the build plays now:
+# only on purpose, when a change is meant to alter how the replays play. Review the diff.
+golden: build
+	cd $(BUILD) && GRAVOLITH_REWRITE_GOLDEN=1 ctest -j $(JOBS) -R '^(ShippedLevels|ShippedMinigames|MenuLevelTest)'
 
 # Speed and latency figures; benchmarks are never part of the tests.
 bench: build

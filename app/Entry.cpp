@@ -92,10 +92,22 @@ std::string ReadWholeFile(const std::string& path, bool& found)
     return bytes.str();
 }
 
+// With solutions the run says on standard output which screen and stage it is at, in order.
+void OnScreen(const char* screen, void*)
+{
+    std::printf("screen %s\n", screen);
+    std::fflush(stdout);
+}
+
 void OnStage(const char* stage, bool begins, void* context)
 {
     auto* state = static_cast<SolutionState*>(context);
     const bool virtualClock = GetClockSource() == ClockSource::Virtual;
+    if (begins)
+    {
+        std::printf("stage %s\n", stage);
+        std::fflush(stdout);
+    }
     if (!begins)
     {
         // Time goes on from where the campaign was, so its screens never see the clock run back.
@@ -241,7 +253,10 @@ int RunGame(const EntryOptions& options)
         game.SetFirstScreen(options.firstScreen);
         SolutionState solutions{options.solutionsFolder, options.clockStep};
         if (!options.solutionsFolder.empty())
+        {
             game.SetStageHook(OnStage, &solutions);
+            game.SetScreenHook(OnScreen, nullptr);
+        }
         game.Run();
         KInput::ReleaseJoystick(0);
     }

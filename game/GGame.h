@@ -27,6 +27,8 @@ class GLevel;
 // Told when the campaign begins and ends a level ("map1-1") or a mini-game ("jungle", "ptero",
 // "elevator"); the test harness switches its input there.
 using GStageHook = void (*)(const char* stage, bool begins, void* context);
+// Told when a screen begins: "loading", "menu", "story", "gameover" or "victory".
+using GScreenHook = void (*)(const char* screen, void* context);
 
 // How the campaign ended for the menu: back to it, or the window was closed.
 enum GVerdict : int32_t
@@ -111,6 +113,11 @@ public:
         m_stageHook = hook;
         m_stageContext = context;
     }
+    void SetScreenHook(GScreenHook hook, void* context)
+    {
+        m_screenHook = hook;
+        m_screenContext = context;
+    }
 
 private:
     // GGame.cpp
@@ -126,6 +133,7 @@ private:
     GVerdict PlayCampaign();
     int32_t EnterLevel(int32_t world, int32_t level);
     void NotifyStage(const char* stage, bool begins);
+    void NotifyScreen(const char* screen);
     // GMainMenu.cpp
     void RunMainMenu();
 
@@ -158,4 +166,6 @@ private:
     GFirstScreen m_firstScreen = GFirstScreen::Menu;
     GStageHook m_stageHook = nullptr;
     void* m_stageContext = nullptr;
+    GScreenHook m_screenHook = nullptr;
+    void* m_screenContext = nullptr;
 };

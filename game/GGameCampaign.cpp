@@ -103,3 +103,9 @@ void GGame::NotifyStage(const char* stage, bool begins)
     if (m_stageHook)
         m_stageHook(stage, begins, m_stageContext);
 }
+
+void GGame::NotifyScreen(const char* screen)
+{
+    if (m_screenHook)
+        m_screenHook(screen, m_screenContext);
+}

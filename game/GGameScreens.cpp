@@ -78,6 +78,7 @@ bool IsSkipInputHeld(bool gamepad)
 
 void GGame::ShowLoadingScreen()
 {
+    NotifyScreen("loading");
     auto load = [this](const char* name, bool highQuality)
     {
         std::unique_ptr<KGraphic> picture = LoadDataPicture(name, highQuality);
@@ -226,6 +227,7 @@ void GGame::ShowLoadingScreen()
 
 void GGame::ShowIntroStory()
 {
+    NotifyScreen("story");
     PlayMusic("music1.ogg");
     GScreenLoop loop(m_display);
     m_display->SetBrightness(1.0f);
@@ -271,6 +273,7 @@ void GGame::ShowIntroStory()
 
 void GGame::ShowGameOver()
 {
+    NotifyScreen("gameover");
     PlayMusic("gameover.ogg");
     GScreenLoop loop(m_display);
     m_display->SetBrightness(1.0f);
@@ -316,6 +319,7 @@ void GGame::ShowGameOver()
 
 void GGame::ShowVictory()
 {
+    NotifyScreen("victory");
     const int32_t buttonWidth = int32_t(m_menuButton->GetWidth());
     const int32_t buttonHeight = int32_t(m_menuButton->GetHeight()) / 5;
     KWidget::UpdateAndDrawAll(0);

@@ -58,6 +58,7 @@ struct GHeroMotion
     bool winPoseDone = false;
     int32_t idleTime = 0; // ms
     bool placing = false;
+    bool wasFalling = false; // falling when the last motion step ended: the next fall frame is not its first
 };
 
 struct GWheel

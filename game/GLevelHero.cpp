@@ -346,6 +346,7 @@ void GLevel::UpdateHero()
 
     bool acted = false;
     MoveHeroByState(acted);
+    h.wasFalling = h.state == kHeroFalling;
 
     if (h.state == kHeroStanding && !acted && !h.winWalk)
     {
@@ -479,10 +480,10 @@ void GLevel::MoveHeroByState(bool& acted)
 
         if (m_up || h.state == kHeroJumpCut)
         {
-            if (m_up)
-                acted = true;
+            // Up counts as input only where it does something: standing with Down held it does not.
             if (m_up && !m_left && !m_right && !m_down && h.ladderAtBody && !h.ladderBelowFeet)
             {
+                acted = true;
                 h.advance = true;
                 h.x = h.drawX;
                 h.y = h.drawY;
@@ -494,6 +495,7 @@ void GLevel::MoveHeroByState(bool& acted)
             }
             else if (h.state == kHeroStanding && !m_down)
             {
+                acted = true;
                 h.advance = true;
                 h.state = kHeroJumping;
                 h.animation = kHeroJump;
@@ -504,7 +506,10 @@ void GLevel::MoveHeroByState(bool& acted)
                 game->PlaySound(kSoundJump, false, 100);
             }
             else if (h.state != kHeroStanding)
+            {
+                acted = acted || m_up;
                 h.advance = true;
+            }
         }
         if (!m_up && (h.state == kHeroStanding || h.state == kHeroJumping))
         {
@@ -584,9 +589,11 @@ void GLevel::MoveHeroByState(bool& acted)
     {
         if (h.winWalk)
             break;
-        // The first falling frame shows the fall's picture at speed 4; then he gathers speed.
+        // The first falling frame shows the fall's picture at speed 4; then he gathers speed. A
+        // hero who walked off crouching already shows that picture, so the first frame is told
+        // by the state the last motion step ended in.
         const int32_t picture = h.sliding ? kHeroSlide : kHeroCrouch;
-        if (h.animation != picture)
+        if (h.animation != picture || !h.wasFalling)
         {
             h.animation = picture;
             h.speed = 4;
@@ -595,6 +602,7 @@ void GLevel::MoveHeroByState(bool& acted)
             h.speed += 0.75f;
         if (!h.sliding)
         {
+            acted = m_left || m_right;
             if (m_right)
             {
                 h.facingLeft = false;

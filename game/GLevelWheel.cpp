@@ -135,10 +135,13 @@ void GLevel::WheelGroundTest()
     w.onElevator = w.y + kTileSize == m_elevator.y + kElevatorFloor && w.x + 52 >= m_elevator.x &&
                    w.x + 8 < m_elevator.x + kElevatorSize;
 
-    const int32_t row = (w.y + kTileSize) / kTileSize;
-    const int32_t first = (w.x + 20) / kTileSize;
-    const int32_t second = (w.x + 24) / kTileSize;
     const GLevelLayer& ground = m_layers[kGroundLayer];
+    const int32_t row = (w.y + kTileSize) / kTileSize;
+    // Limited to the last column as the hero's test is: rolling out through the exit, the wheel
+    // passes the layer's right edge and must not sink into the floor there.
+    const int32_t lastColumn = std::max(ground.width - 1, 0);
+    const int32_t first = std::min((w.x + 20) / kTileSize, lastColumn);
+    const int32_t second = std::min((w.x + 24) / kTileSize, lastColumn);
     const GLevelLayer& front = m_layers[kFrontLayer];
     const bool supported = ground.GetCode(first, row) != mapfile::kEmptyCell ||
                            ground.GetCode(second, row) != mapfile::kEmptyCell ||

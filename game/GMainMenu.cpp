@@ -294,6 +294,7 @@ void GGame::RunMainMenu()
 {
     for (;;)
     {
+        NotifyScreen("menu");
         m_heroStatus->m_health = kFullHealth;
         m_heroStatus->m_lives = kMaxLives;
         m_level->LoadMenuMoves();

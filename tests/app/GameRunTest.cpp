@@ -1,7 +1,8 @@
 // The whole game as a program, headless on the software back end: the loading screen into the
 // menu, leaving with Escape, the options page by keyboard and by mouse, Play through the story
-// into level 1-1, giving up into the game over and back, the campaign through world 1 and the
-// Jungle Hunt, closing the window on every screen, the start-up dialog, and the settings file.
+// into level 1-1, giving up into the game over and back, a campaign of fixture levels through
+// every world and mini-game, closing the window on every screen, the start-up dialog, and the
+// settings file. The shipped campaign is played whole by tests/campaign.
 //
 // Each test plays in a folder of its own: the generated pictures as loose files (so the shipped
 // levels never mix in), sounds and music, and small fixture levels compiled here: a menu level
@@ -301,17 +302,31 @@ TEST_F(GameRunTest, GivingUpThreeTimesShowsTheGameOverAndReturnsToTheMenu)
     EXPECT_FALSE(HasShot(3000));
 }
 
-TEST_F(GameRunTest, CampaignThroughWorldOneAndTheJungleHuntReachesWorldTwo)
+TEST_F(GameRunTest, CampaignRunsThroughEveryWorldAndMiniGameIntoTheVictory)
 {
-    fs::copy_file(fs::path(std::getenv("GRAVOLITH_SOURCE_DIR")) / "assets/minigames/jungle.txt",
-                  fs::path(m_work.Path()) / "solutions/jungle.txt");
-    const RunResult run = Play(std::string(kPressPlay) + "580: tap Space\n",
-                               {"--no-dialog", "--solutions=" + m_work / "solutions",
-                                "--trace=" + m_work / "trace.txt", "--frames=20000"});
-    // World 2 is not shipped yet: its first level is reported missing.
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("map2-1.ini not found.\nPlease re-install Gravolith and try again."), std::string::npos)
-        << run.err;
+    // Fixture levels for worlds 2 and 3 beside world 1's, and the mini-games' own solutions.
+    for (int world = 2; world <= 3; ++world)
+        for (int level = 1; level <= 8; ++level)
+        {
+            const std::string name = "map" + std::to_string(world) + "-" + std::to_string(level);
+            m_sources.Write(name + ".lvl", FixtureLevel("........H.W."));
+            ASSERT_EQ(RunProgram(BuildFolder() + "/tools/levelc/levelc",
+                                 {"compile", m_sources / (name + ".lvl"), m_game / "data"}),
+                      0);
+            m_work.Write("solutions/" + name + ".txt", "0: press Right\n");
+        }
+    for (const char* minigame : {"jungle", "ptero", "elevator"})
+        fs::copy_file(fs::path(std::getenv("GRAVOLITH_SOURCE_DIR")) / "assets/minigames" /
+                          (std::string(minigame) + ".txt"),
+                      fs::path(m_work.Path()) / "solutions" / (std::string(minigame) + ".txt"));
+    // After the last level: "Done" on the victory, then Escape on the menu (see the test below).
+    std::string script = std::string(kPressPlay) + "580: tap Space\n";
+    for (int frame = 700; frame < 20000; frame += 100)
+        script += std::to_string(frame) + ": mouse 400 550, click mouse-left\n" + std::to_string(frame + 50) +
+                  ": tap Escape\n";
+    const RunResult run = Play(script, {"--no-dialog", "--solutions=" + m_work / "solutions",
+                                        "--trace=" + m_work / "trace.txt", "--frames=20000"});
+    EXPECT_EQ(run.status, 0) << run.err;
     std::string levels;
     for (const std::string& line : TraceLines())
     {
@@ -321,49 +336,13 @@ TEST_F(GameRunTest, CampaignThroughWorldOneAndTheJungleHuntReachesWorldTwo)
         if (levels.size() < 3 || levels.compare(levels.size() - 3, 3, level) != 0)
             levels += (levels.empty() ? "" : " ") + level;
     }
-    EXPECT_EQ(levels, "level 1-1 1-2 1-3 1-4 1-5 1-6 1-7 1-8");
-}
-
-// Health carries over between stages, so every solution must hold with what the stages before
-// it leave: below full health fruit is offered and the run no longer follows the solution.
-TEST_F(GameRunTest, CampaignThroughTheShippedWorldOneWithItsSolutionsReachesWorldTwo)
-{
-    const fs::path source = std::getenv("GRAVOLITH_SOURCE_DIR");
-    // The game as built: its archive, its sounds and music; the solutions from the tree.
-    TempFolder shipped;
-    fs::create_symlink(BuildFolder() + "/data.gpk", shipped / "data.gpk");
-    fs::create_directories(shipped / "data");
-    for (const fs::directory_entry& entry : fs::directory_iterator(BuildFolder() + "/data"))
-        fs::create_symlink(entry.path(), fs::path(shipped / "data") / entry.path().filename());
-    fs::copy_file(source / "assets/minigames/jungle.txt", fs::path(m_work / "solutions/jungle.txt"));
-    for (int level = 1; level <= 8; ++level)
-    {
-        const std::string name = "map1-" + std::to_string(level) + ".txt";
-        fs::copy_file(source / "assets/levels/solutions" / name, fs::path(m_work / "solutions") / name,
-                      fs::copy_options::overwrite_existing);
-    }
-    const RunResult run = Play(std::string(kPressPlay) + "580: tap Space\n",
-                               {"--folder=" + shipped.Path(), "--no-dialog", "--solutions=" + m_work / "solutions",
-                                "--trace=" + m_work / "trace.txt", "--frames=60000"});
-    std::string levels;
-    for (const std::string& line : TraceLines())
-    {
-        std::istringstream in(line);
-        std::string frame, level;
-        in >> frame >> level;
-        if (levels.size() < 3 || levels.compare(levels.size() - 3, 3, level) != 0)
-            levels += (levels.empty() ? "" : " ") + level;
-    }
-    // World 2's first level is played when it is shipped, and reported missing until then.
-    if (run.status == 1)
-    {
-        EXPECT_NE(run.err.find("map2-1.ini not found.\nPlease re-install Gravolith and try again."),
-                  std::string::npos)
-            << run.err;
-        EXPECT_EQ(levels, "level 1-1 1-2 1-3 1-4 1-5 1-6 1-7 1-8");
-    }
-    else
-        EXPECT_EQ(levels.rfind("level 1-1 1-2 1-3 1-4 1-5 1-6 1-7 1-8 2-1", 0), 0u) << levels << "\n" << run.err;
+    EXPECT_EQ(levels, "level 1-1 1-2 1-3 1-4 1-5 1-6 1-7 1-8 2-1 2-2 2-3 2-4 2-5 2-6 2-7 2-8 "
+                      "3-1 3-2 3-3 3-4 3-5 3-6 3-7 3-8");
+    EXPECT_NE(run.out.find("stage jungle\nstage map2-1\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("stage map2-8\nstage ptero\nstage map3-1\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("stage map3-7\nstage elevator\nstage map3-8\nscreen victory\nscreen menu\n"),
+              std::string::npos)
+        << run.out;
 }
 
 TEST_F(GameRunTest, TheElevatorPuzzleAndTheLastLevelEndInTheVictoryAndBackInTheMenu)

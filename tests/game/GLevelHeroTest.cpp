@@ -216,3 +216,49 @@ TEST_F(GLevelHeroTest, EscapeThreeTimesEndsTheGame)
     EXPECT_EQ(Status().m_lives, 1);
     EXPECT_LT(m_window.m_presents, 5000u);
 }
+
+TEST_F(GLevelHeroTest, WalkingOffALedgeCrouchedFallsFromSpeedFour)
+{
+    // Ground under columns 0 to 3 only: crouch-walking right, he steps off into the shaft.
+    MakeLevel("", {Rows(12, "............"),
+                   Grid({Rows(10, "............"), Rows(2, "####........")}),
+                   {},
+                   {},
+                   {},
+                   Grid({Rows(9, "............"), {".H.........W"}, Rows(2, "............")})});
+    Begin("0: press Down\n2: press Right\n");
+    int frames = 0;
+    while (Hero().state != kHeroFalling && frames++ < 200)
+        Frames();
+    ASSERT_EQ(Hero().state, kHeroFalling);
+    EXPECT_EQ(Hero().animation, kHeroCrouch);
+    EXPECT_EQ(Hero().speed, 4.0f);
+    Frames();
+    EXPECT_EQ(Hero().speed, 4.75f);
+}
+
+TEST_F(GLevelHeroTest, InputThatDoesNothingLetsHimIdle)
+{
+    // Up and Down together while standing move him nowhere: after 50 ms he idles.
+    MakeFloorLevel();
+    Begin("0: press Up, press Down\n");
+    Frames(5);
+    EXPECT_EQ(Hero().state, kHeroStanding);
+    EXPECT_EQ(Hero().animation, kHeroIdle);
+}
+
+TEST_F(GLevelHeroTest, SteeringAFallIsInput)
+{
+    // Steering left while he lands: the landing frame is not an idle one.
+    MakeFloorLevel();
+    Begin("0: press Left\n");
+    Hero().state = kHeroFalling;
+    Hero().fallStartY = Hero().y - 100;
+    Hero().y -= 100;
+    Hero().drawY -= 100;
+    int frames = 0;
+    while (Hero().state == kHeroFalling && frames++ < 100)
+        Frames();
+    ASSERT_EQ(Hero().state, kHeroStanding);
+    EXPECT_EQ(Hero().idleTime, 0);
+}

@@ -229,10 +229,13 @@ TEST_F(GLevelWorldTest, PushingTheWheelOutOfTheExitWinsTheLevel)
                    {},
                    Grid({Rows(8, "............"), {"........H.W."}, Rows(1, "............")})});
     Begin("0: press Right\n");
+    // The wheel stays on the floor all the way, past the layer's right edge.
+    const int32_t floorY = Wheel().y;
     int frames = 0;
     bool passed703 = false;
     while (Frames() && frames++ < 2000)
     {
+        ASSERT_EQ(Wheel().y, floorY) << "frame " << frames << ", wheel x " << Wheel().x;
         if (Wheel().x > 703)
         {
             passed703 = true;
@@ -245,6 +248,7 @@ TEST_F(GLevelWorldTest, PushingTheWheelOutOfTheExitWinsTheLevel)
     EXPECT_EQ(m_level->GetEnding(), 1);
     EXPECT_EQ(m_level->GetFade(), 0);
     EXPECT_GE(Hero().x, 768);
+    EXPECT_GE(Wheel().x, 768);
     EXPECT_EQ(m_level->EndPlay(), 3);
 }
 

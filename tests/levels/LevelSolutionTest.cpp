@@ -1,6 +1,7 @@
 // The shipped levels, played by the real executable headless on the virtual clock: every level
 // of the campaign is completed by its solution replay within the frames the solution states, and
 // the menu's level plays its recorded moves for two minutes without the hero dying.
+#include "GoldenTrace.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -39,27 +40,12 @@ std::vector<std::string> CampaignLevels()
         const std::string name = entry.path().stem().string();
         int world = 0, level = 0;
         char end = 0;
-        if (entry.path().extension() == ".lvl" && std::sscanf(name.c_str(), "map%d-%d%c", &world, &level, &end) == 2 &&
-            world >= 1)
+        if (entry.path().extension() == ".lvl" &&
+            std::sscanf(name.c_str(), "map%d-%d%c", &world, &level, &end) == 2 && world >= 1)
             names.push_back(name);
     }
     std::sort(names.begin(), names.end());
     return names;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 // The frame budget a solution states on its first line, "# frames: N"; 0 when it states none.
@@ -67,7 +53,7 @@ uint32_t StatedFrames(const std::string& script)
 {
     unsigned long frames = 0;
     char end = 0;
-    const std::vector<std::string> lines = Lines(script);
+    const std::vector<std::string> lines = SplitLines(script);
     if (lines.empty() || std::sscanf(lines[0].c_str(), "# frames: %lu%c", &frames, &end) != 1)
         return 0;
     return uint32_t(frames);
@@ -102,7 +88,7 @@ TEST_P(LevelSolutionTest, SolutionCompletesTheLevelWithinItsFrames)
     const std::string moves = BuildFolder() + "/solutions/" + name + ".dat";
     ASSERT_TRUE(fs::exists(script)) << name << " has no solution " << script;
     ASSERT_TRUE(fs::exists(moves)) << "the build did not compile " << script;
-    const uint32_t frames = StatedFrames(ReadFile(script));
+    const uint32_t frames = StatedFrames(ReadWholeFile(script));
     ASSERT_GT(frames, 0u) << script << " does not begin with \"# frames: N\"";
 
     int world = 0, level = 0;
@@ -111,12 +97,13 @@ TEST_P(LevelSolutionTest, SolutionCompletesTheLevelWithinItsFrames)
     ASSERT_EQ(Run({"--level=" + std::to_string(world) + "-" + std::to_string(level), "--moves=" + moves,
                    "--frames=" + std::to_string(frames), "--trace=" + trace}),
               0);
-    const std::string output = ReadFile(m_folder / "out.txt");
-    const std::vector<std::string> played = Lines(ReadFile(trace));
+    const std::string output = ReadWholeFile(m_folder / "out.txt");
+    const std::vector<std::string> played = SplitLines(ReadWholeFile(trace));
     EXPECT_NE(output.find("result 3"), std::string::npos)
-        << name << " was not completed in " << frames << " frames; last frame: "
-        << (played.empty() ? std::string("none") : played.back()) << "\n"
+        << name << " was not completed in " << frames
+        << " frames; last frame: " << (played.empty() ? std::string("none") : played.back()) << "\n"
         << output;
+    EXPECT_EQ(CheckGoldenTrace(name, played), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelSolutionTest, ::testing::ValuesIn(CampaignLevels()), CaseName);
@@ -128,7 +115,7 @@ TEST(ShippedLevelsTest, TheCampaignHasLevels)
 TEST(MenuLevelTest, RecordedMovesPlayTwoMinutesWithoutTheHeroDying)
 {
     // The moves themselves last two minutes: their delays add up to at least that many frames.
-    const std::string records = ReadFile(BuildFolder() + "/gpk-staging/data/menumoves.dat");
+    const std::string records = ReadWholeFile(BuildFolder() + "/gpk-staging/data/menumoves.dat");
     ASSERT_FALSE(records.empty());
     ASSERT_EQ(records.size() % 8, 0u);
     uint64_t span = 0;
@@ -144,8 +131,8 @@ TEST(MenuLevelTest, RecordedMovesPlayTwoMinutesWithoutTheHeroDying)
                                 "--frames=" + std::to_string(kTwoMinutes), "--trace=" + trace},
                                folder / "out.txt"),
               0);
-    const std::vector<std::string> lines = Lines(ReadFile(trace));
-    ASSERT_EQ(lines.size(), kTwoMinutes + 1) << ReadFile(folder / "out.txt");
+    const std::vector<std::string> lines = SplitLines(ReadWholeFile(trace));
+    ASSERT_EQ(lines.size(), kTwoMinutes + 1) << ReadWholeFile(folder / "out.txt");
     for (size_t i = 1; i < lines.size(); ++i)
     {
         std::istringstream in(lines[i]);
@@ -157,4 +144,30 @@ TEST(MenuLevelTest, RecordedMovesPlayTwoMinutesWithoutTheHeroDying)
         ASSERT_NE(state, 6) << "the hero dies in frame " << frame;
         ASSERT_EQ(breaking, 0) << "the wheel breaks in frame " << frame;
     }
+    EXPECT_EQ(CheckGoldenTrace("map0-0", lines), "");
 }
+
+// Each mini-game's solution script, played by the real executable as --minigame plays it.
+class MinigameReplayTest : public ::testing::TestWithParam<std::string>
+{
+};
+
+TEST_P(MinigameReplayTest, SolutionWinsAndPlaysAsItsGoldenTrace)
+{
+    const std::string name = GetParam();
+    TempFolder folder;
+    const std::string trace = folder / "trace.txt";
+    ASSERT_EQ(RunProgramToFile(BuildFolder() + "/gravolith",
+                               {"--virtual-clock", "--minigame=" + name,
+                                "--script=" + SourceFolder() + "/assets/minigames/" + name + ".txt",
+                                "--frames=8000", "--trace=" + trace},
+                               folder / "out.txt"),
+              0);
+    EXPECT_NE(ReadWholeFile(folder / "out.txt").find("result 3"), std::string::npos)
+        << ReadWholeFile(folder / "out.txt");
+    EXPECT_EQ(CheckGoldenTrace(name, SplitLines(ReadWholeFile(trace))), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedMinigames, MinigameReplayTest,
+                         ::testing::Values("jungle", "ptero", "elevator"),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 namespace
 {
@@ -195,4 +196,13 @@ double BoxDifference(const Image& img, const Box& a, const Box& b)
             sum += std::abs(p[3] - q[3]);
         }
     return sum / (double(w) * h);
+}
+
+const Image& Picture(const std::string& name)
+{
+    static std::map<std::string, Image> cache;
+    auto it = cache.find(name);
+    if (it == cache.end())
+        it = cache.emplace(name, LoadImage(StagedPicture(name))).first;
+    return it->second;
 }

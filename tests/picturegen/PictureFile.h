@@ -20,6 +20,8 @@ struct Image
 Image LoadImage(const std::string& path);
 // The generated picture as the build staged it for the archive.
 std::string StagedPicture(const std::string& name);
+// The staged picture, read once and shared by every test that asks for it.
+const Image& Picture(const std::string& name);
 std::string SourcePath(const std::string& relative);
 std::string BuildPath(const std::string& relative);
 

@@ -82,15 +82,6 @@ const Size kSizes[] = {
     {"mmgrass.tga", 64, 64},
 };
 
-// Pictures are read once and shared by the tests.
-const Image& Picture(const std::string& name)
-{
-    static std::map<std::string, Image> cache;
-    auto it = cache.find(name);
-    if (it == cache.end())
-        it = cache.emplace(name, LoadImage(StagedPicture(name))).first;
-    return it->second;
-}
 
 // Frames laid out in rows of cells, as the game cuts them.
 struct Sheet

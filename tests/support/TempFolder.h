@@ -32,3 +32,7 @@ int RunProgramToFile(const std::string& program, const std::vector<std::string>&
 
 // The build folder, from GRAVOLITH_BUILD_DIR set by ctest.
 std::string BuildFolder();
+
+// A whole file's bytes ("" when it cannot be read), and a text's lines without their ends.
+std::string ReadWholeFile(const std::string& path);
+std::vector<std::string> SplitLines(const std::string& text);

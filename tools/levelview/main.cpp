@@ -36,7 +36,8 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes)
 bool LoadPicture(const std::string& path, KImage& image)
 {
     std::vector<uint8_t> bytes;
-    return ReadFile(path, bytes) && image.Decode(bytes.data(), bytes.size(), KImage::FormatFromName(path.c_str()));
+    return ReadFile(path, bytes) &&
+           image.Decode(bytes.data(), bytes.size(), KImage::FormatFromName(path.c_str()));
 }
 
 // The value of key in section of the level's INI lines ("" when absent).
@@ -169,39 +170,34 @@ int main(int argc, char** argv)
     const int elevatorX = std::atoi(IniValue(level, "elevator", "startx").c_str());
     const int elevatorY = std::atoi(IniValue(level, "elevator", "starty").c_str());
     const bool elevator = std::atoi(IniValue(level, "options", "elevator").c_str()) != 0;
-    for (size_t index = 0; index < level.layers.size() && index < kObjectLayer; ++index)
+    // Every cell of a layer drawn with its tile, the objects' markers a little see-through.
+    auto drawLayer = [&](const GMapLayer& layer, float opacity)
     {
-        const GMapLayer& layer = level.layers[index];
         for (int row = 0; row < layer.height; ++row)
             for (int col = 0; col < std::min(layer.width, kColumns); ++col)
             {
                 const int32_t code = layer.codes[size_t(row) * size_t(layer.width) + size_t(col)];
                 if (code >= 0)
                     Blend(canvas, tiles, (code % 8) * kTile, (code / 8) * kTile, kTile, kTile,
-                          kMargin + col * kTile, row * kTile, 1.0f);
+                          kMargin + col * kTile, row * kTile, opacity);
             }
+    };
+    for (size_t index = 0; index < level.layers.size() && index < kObjectLayer; ++index)
+    {
+        drawLayer(level.layers[index], 1.0f);
         if (index == 0 && elevator)
             Blend(canvas, tiles, 320, 64, 192, 192, kMargin + elevatorX, elevatorY / 64 * 64 + 25, 1.0f);
     }
     if (level.layers.size() > kObjectLayer)
-    {
-        const GMapLayer& objects = level.layers[kObjectLayer];
-        for (int row = 0; row < objects.height; ++row)
-            for (int col = 0; col < std::min(objects.width, kColumns); ++col)
-            {
-                const int32_t code = objects.codes[size_t(row) * size_t(objects.width) + size_t(col)];
-                if (code >= 0)
-                    Blend(canvas, tiles, (code % 8) * kTile, (code / 8) * kTile, kTile, kTile,
-                          kMargin + col * kTile, row * kTile, 0.8f);
-            }
-    }
+        drawLayer(level.layers[kObjectLayer], 0.8f);
 
     // A tick at every row, a longer one every fifth, so rows can be counted on the picture.
     for (int row = 0; row < rows; ++row)
         Fill(canvas, 0, row * kTile, row % 5 == 0 ? kMargin : kMargin / 2, 2, 230, 220, 120);
 
-    const KImage& picture = half ? HalfSize(canvas) : canvas;
-    if (!picture.SaveFile(output.c_str(), kImagePng))
+    if (half)
+        canvas = HalfSize(canvas);
+    if (!canvas.SaveFile(output.c_str(), kImagePng))
         return Fail("cannot write " + output);
     return 0;
 }
