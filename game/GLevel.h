@@ -315,6 +315,7 @@ private:
     void SwitchLamp(int32_t column, int32_t row);
     void ResetGeysers();
     void UpdateGeysers();
+    void DrawGeyserColumn(int32_t index, int32_t base, int32_t jet);
     void EatFruit();
     void UpdateFruit();
     void PickFruit();

@@ -177,6 +177,21 @@ void GLevel::UpdateLamps()
         tiles->SetColorModulation(1, 1, 1, 1);
 }
 
+// The jet's drops thin out well below a wheel that rides it: a column of water from the vent
+// to the jet's top, or up to the wheel it holds, shows what lifts the wheel. Drawing only.
+void GLevel::DrawGeyserColumn(int32_t index, int32_t base, int32_t jet)
+{
+    int32_t top = base - jet;
+    if (m_wheel.geyser == index)
+        top = std::min(top, m_wheel.y + kTileSize - 24);
+    const float width = m_geyserPicture->GetWidth();
+    const float height = m_geyserPicture->GetHeight();
+    const float centre = float(m_geysers[size_t(index)].x + 50);
+    m_geyserPicture->SetColorModulation(0.65f, 1, 1, 1);
+    m_geyserPicture->BlitStretch(0, 0, width, height, centre - width * 0.75f, float(top - m_cameraY),
+                                 centre + width * 0.75f, float(base - 5 - m_cameraY), 0.9f, 0);
+}
+
 void GLevel::UpdateGeysers()
 {
     GGame* game = GGame::Get();
@@ -222,6 +237,7 @@ void GLevel::UpdateGeysers()
                     m_waterList.AddToTail(state.jet);
                 }
                 state.jet->SetJetHeight(jet);
+                DrawGeyserColumn(i, base, jet);
                 // The wheel rides the jet only once it has risen a little.
                 if (c >= 155)
                     state.jetHeight = jet;
