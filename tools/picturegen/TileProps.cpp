@@ -543,7 +543,18 @@ bool DrawProp(const TileSpot& t, const std::string& role)
         s.top = true;
         s.bottom = true;
         s.bottomY = 34;
-        DrawSlab(t, s);
+        if (t.world.number != 2)
+        {
+            DrawSlab(t, s);
+            return true;
+        }
+        // World 2's set lends its ledge to the raid's desert and the puzzle's red cave, not to
+        // the grey caves (no level uses it): red sandstone under dry grass.
+        World sandstone = t.world;
+        sandstone.number = 1;
+        sandstone.rock = Color::Hex(0xa8643c);
+        sandstone.top = Color::Hex(0xb8a24e);
+        DrawSlab(TileSpot{t.canvas, t.x, t.y, sandstone, t.seed, t.variant}, s);
         return true;
     }
     return known;
