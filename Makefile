@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: play check check-sanitize check-tsan fuzz golden bench deps configure build
+.PHONY: play check check-sanitize check-tsan fuzz golden bench deps configure build deb deb-check
 
 play: build
 	cd $(BUILD) && ./gravolith $(ARGS)
@@ -53,6 +53,13 @@ bench-present: build
 	    xvfb-run -a -s "-screen 0 1920x1080x24" env SDL_FRAMEBUFFER_ACCELERATION=$$acceleration \
 	        $(BUILD)/bench/bench_presentbench || exit 1; \
 	done
+
+# The Debian package: $(BUILD)/gravolith_VERSION_ARCH.deb, installing under /usr; deb-check
+# validates it and plays the game unpacked from it.
+deb: build
+	cd $(BUILD) && cpack -G DEB
+deb-check: deb
+	./packaging/check-deb.sh $(BUILD)
 
 deps:
 	@./tools/install-deps.sh

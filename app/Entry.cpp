@@ -190,6 +190,7 @@ int RunGame(const EntryOptions& options)
         settings.gamepad = *options.gamepad;
     if (!StartScript(options))
         return 2;
+    LoadWindowIcon();
 
     if (options.showDialog)
     {

@@ -1,6 +1,7 @@
 // Reading and writing local\options.ini.
 #include "app/GameSettings.h"
 
+#include "engine/KFile.h"
 #include "engine/KIniReader.h"
 
 #include <cerrno>
@@ -9,7 +10,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -67,13 +67,8 @@ bool LoadGameSettings(GameSettings& settings, const char* path)
 
 bool SaveGameSettings(const GameSettings& settings, const char* path)
 {
-    std::string target = path;
-    for (char& c : target)
-        if (c == '\\')
-            c = '/';
-    const size_t slash = target.rfind('/');
-    if (slash != std::string::npos && slash > 0)
-        mkdir(target.substr(0, slash).c_str(), 0755);
+    const std::string target = GetDiskPath(path);
+    CreateFoldersFor(target);
 
     const FileSizeSignalIgnored ignored;
     // A fresh temporary file: whatever had its name (a FIFO, a link) is replaced, never written through.

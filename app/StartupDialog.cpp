@@ -424,6 +424,13 @@ std::string HelpPageUrl(const std::string& folder)
     return url;
 }
 
+void LoadWindowIcon()
+{
+    KImage icon;
+    if (icon.LoadFile("data\\icons\\gravolith-64.png"))
+        platform::PlatformWindow::SetIcon(icon.GetRow(0), icon.GetWidth(), icon.GetHeight());
+}
+
 StartupAnswer ShowStartupDialog(bool& fullscreen, bool& gamepad)
 {
     platform::WindowOptions options;

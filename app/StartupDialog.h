@@ -20,3 +20,7 @@ StartupAnswer ShowStartupDialog(bool& fullscreen, bool& gamepad);
 
 // The file:// URL of data/help/index.html under folder (an absolute path), percent-encoded.
 std::string HelpPageUrl(const std::string& folder);
+
+// Makes the game's icon (data/icons/gravolith-64.png, beside the data) the icon of the windows
+// shown from now on, the dialog's and the game's; without the file they keep the desktop's.
+void LoadWindowIcon();

@@ -1,15 +1,48 @@
-// The working folder rule.
+// The working folder rule, and where the player's files go.
 #include "app/WorkingFolder.h"
 
+#include "engine/KFile.h"
 #include "engine/platform/PlatformProcess.h"
 
+#include <cstdlib>
+#include <fcntl.h>
+#include <pwd.h>
 #include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
 bool EndsWithIgnoringCase(const std::string& text, const char* tail, size_t tailLength)
 {
     return text.size() >= tailLength && strcasecmp(text.c_str() + text.size() - tailLength, tail) == 0;
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat status = {};
+    return stat(path.c_str(), &status) == 0;
+}
+
+bool HoldsData(const std::string& folder)
+{
+    return Exists(folder + "/data.gpk") || Exists(folder + "/data");
+}
+
+// Whether this process may make and write files in the folder (as the player, not as whoever
+// owns the program).
+bool IsWritableFolder(const std::string& folder)
+{
+    return faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+std::string HomeFolder()
+{
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home;
+    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir)
+        return entry->pw_dir;
+    return "";
 }
 } // namespace
 
@@ -36,10 +69,45 @@ std::string WorkingFolderFor(const std::string& executablePath)
     return folder;
 }
 
+std::string DataFolderFor(const std::string& programFolder)
+{
+    if (HoldsData(programFolder))
+        return programFolder;
+    const size_t slash = programFolder.find_last_of('/');
+    if (slash != std::string::npos)
+    {
+        const std::string shared = programFolder.substr(0, slash) + "/share/gravolith";
+        if (HoldsData(shared))
+            return shared;
+    }
+    return programFolder;
+}
+
+std::string PlayerConfigFolder(const char* xdgConfigHome, const char* home)
+{
+    // Relative paths are not valid here: they would depend on the folder the game was started in.
+    if (xdgConfigHome && xdgConfigHome[0] == '/')
+        return std::string(xdgConfigHome) + "/gravolith";
+    if (home && home[0] == '/')
+        return std::string(home) + (std::string(home).back() == '/' ? "" : "/") + ".config/gravolith";
+    return "";
+}
+
+std::string LocalFolderFor(const std::string& programFolder, const std::string& dataFolder)
+{
+    const std::string local = dataFolder + "/local";
+    if (dataFolder == programFolder && IsWritableFolder(Exists(local) ? local : dataFolder))
+        return "";
+    return PlayerConfigFolder(std::getenv("XDG_CONFIG_HOME"), HomeFolder().c_str());
+}
+
 bool EnterWorkingFolder()
 {
     const std::string path = platform::GetExecutablePath();
     if (path.empty())
         return false;
-    return platform::SetCurrentFolder(WorkingFolderFor(path));
+    const std::string programFolder = WorkingFolderFor(path);
+    const std::string dataFolder = DataFolderFor(programFolder);
+    SetLocalFolder(LocalFolderFor(programFolder, dataFolder));
+    return platform::SetCurrentFolder(dataFolder);
 }

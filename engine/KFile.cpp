@@ -3,6 +3,7 @@
 
 #include "engine/KFileArchive.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <memory>
 #include <string>
@@ -25,14 +26,10 @@ KList<KFile>& RegisteredArchives()
     return registry.archives;
 }
 
-// Names are written with '\' as the folder separator; the disk wants '/'.
-std::string DiskPath(const char* name)
+std::string& LocalFolder()
 {
-    std::string path = name;
-    for (char& c : path)
-        if (c == '\\')
-            c = '/';
-    return path;
+    static std::string folder;
+    return folder;
 }
 
 // Only a regular file is opened: a FIFO would block the reader forever, a device never end and
@@ -73,7 +70,7 @@ int32_t KFile::Open(const char* name, int32_t mode)
         if (archive->OpenMember(name, this) == kFileOk)
             return kFileOk;
     }
-    m_stream = OpenRegularFile(DiskPath(name));
+    m_stream = OpenRegularFile(GetDiskPath(name));
     if (!m_stream)
         return kFileNotFound;
     m_borrowed = false;
@@ -162,6 +159,35 @@ int32_t KFile::OpenSubFile(KFile* archive, int32_t size)
 int32_t KFile::OpenMember(const char*, KFile*)
 {
     return kFileBadState;
+}
+
+void SetLocalFolder(const std::string& folder)
+{
+    LocalFolder() = folder;
+}
+
+std::string GetDiskPath(const char* name)
+{
+    std::string path = name;
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
+    if (!LocalFolder().empty() && path.compare(0, 6, "local/") == 0)
+        path = LocalFolder() + path.substr(5);
+    return path;
+}
+
+bool CreateFoldersFor(const std::string& diskPath)
+{
+    // Each folder on the way, from the top; one that exists already is fine.
+    for (size_t slash = diskPath.find('/', 1); slash != std::string::npos;
+         slash = diskPath.find('/', slash + 1))
+    {
+        const std::string folder = diskPath.substr(0, slash);
+        if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    return true;
 }
 
 int32_t RegisterArchive(const char* name)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 enum KFileResult : int32_t
 {
@@ -50,3 +51,13 @@ private:
 int32_t RegisterArchive(const char* name);
 // Unregisters and closes every archive; for tests and the end of a run.
 void UnregisterAllArchives();
+
+// The player's own files are named under "local\" (settings, progress); they live in local/ of
+// the working folder, or in the folder given here (an installed game keeps them in the player's
+// home). Empty: local/ of the working folder.
+void SetLocalFolder(const std::string& folder);
+// A name as the game writes it, with '\' between folders, as a path on disk: '/' between
+// folders, and a leading "local\" in the local folder.
+std::string GetDiskPath(const char* name);
+// Makes the missing folders above a disk path, private to the player; false when one cannot be made.
+bool CreateFoldersFor(const std::string& diskPath);

@@ -1,5 +1,5 @@
-// KImage: choosing the codec by name, and writing files. Reading through KFile is in KImageFile.cpp,
-// so the codecs build on their own for fuzzing.
+// KImage: choosing the codec by name. Files (read through KFile, written where KFile maps their
+// names) are in KImageFile.cpp, so the codecs build on their own for fuzzing.
 #include "engine/KImage.h"
 
 #include "engine/KImageCodecs.h"
@@ -101,21 +101,4 @@ bool KImage::Encode(int32_t format, std::vector<uint8_t>& out) const
     default:
         return false;
     }
-}
-
-bool KImage::SaveFile(const char* path, int32_t format) const
-{
-    std::vector<uint8_t> bytes;
-    if (!path || !Encode(format, bytes))
-        return false;
-    std::string diskPath = path;
-    for (char& c : diskPath)
-        if (c == '\\')
-            c = '/';
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(diskPath.c_str(), "wb"), std::fclose);
-    if (!file)
-        return false;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
-        return false;
-    return std::fclose(file.release()) == 0;
 }

@@ -1,7 +1,12 @@
-// KImage::LoadFile: a whole picture file read through the file layer (archives first).
+// KImage::LoadFile and SaveFile: a whole picture file read through the file layer (archives
+// first), and written where the file layer maps its name (the player's local folder).
 #include "engine/KImage.h"
 
 #include "engine/KFile.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
 
 bool KImage::LoadFile(const char* name)
 {
@@ -21,4 +26,18 @@ bool KImage::LoadFile(const char* name)
         return false;
     file.Close();
     return Decode(bytes.data(), bytes.size(), format);
+}
+
+bool KImage::SaveFile(const char* path, int32_t format) const
+{
+    std::vector<uint8_t> bytes;
+    if (!path || !Encode(format, bytes))
+        return false;
+    const std::string diskPath = GetDiskPath(path);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(diskPath.c_str(), "wb"), std::fclose);
+    if (!file)
+        return false;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
+        return false;
+    return std::fclose(file.release()) == 0;
 }

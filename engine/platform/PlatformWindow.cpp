@@ -24,7 +24,40 @@ void DesktopSize(int& width, int& height)
         height = mode.h;
     }
 }
+
+struct Icon
+{
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+};
+
+Icon& WindowIcon()
+{
+    static Icon icon;
+    return icon;
+}
+
+void ApplyIcon(SDL_Window* window)
+{
+    Icon& icon = WindowIcon();
+    if (icon.rgba.empty())
+        return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.width, icon.height, 32,
+                                                              icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface)
+        return;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
 } // namespace
+
+void PlatformWindow::SetIcon(const uint8_t* rgba, int width, int height)
+{
+    Icon& icon = WindowIcon();
+    icon.rgba.assign(rgba, rgba + (width > 0 && height > 0 ? size_t(width) * size_t(height) * 4 : 0));
+    icon.width = width;
+    icon.height = height;
+}
 
 std::unique_ptr<PlatformWindow> PlatformWindow::Create(const WindowOptions& options, bool* pixelFormatFailed)
 {
@@ -90,6 +123,8 @@ std::unique_ptr<PlatformWindow> PlatformWindow::Create(const WindowOptions& opti
         return nullptr;
     }
     window->m_windowId = SDL_GetWindowID(window->m_window);
+    if (!options.hidden)
+        ApplyIcon(window->m_window);
     window->m_fullScreen = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     window->UpdateViewport();
     return window;

@@ -150,6 +150,9 @@ public:
     static uint32_t GetEffectiveRefreshRate();
     // True for SDL's dummy and offscreen drivers.
     static bool IsHeadless();
+    // The icon of every window shown from now on (the dialog's, the game's): straight RGBA
+    // bytes, rows from the top. An empty picture leaves the desktop's default.
+    static void SetIcon(const uint8_t* rgba, int width, int height);
 
 private:
     PlatformWindow() = default;

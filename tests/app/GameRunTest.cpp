@@ -503,7 +503,8 @@ TEST_F(GameRunTest, TheInstalledGameFindsItsDataBesideItself)
 {
     // Installed into a folder of its own and started from elsewhere, without --folder.
     TempFolder installed;
-    ASSERT_EQ(RunProgramToFile("cmake", {"--install", BuildFolder(), "--prefix", installed.Path()}, m_work / "install.txt"),
+    ASSERT_EQ(RunProgramToFile("cmake", {"--install", BuildFolder(), "--component", "portable", "--prefix", installed.Path()},
+                               m_work / "install.txt"),
               0);
     m_work.Write("script.txt", "500: press Escape\n505: release Escape\n");
     const std::string program = installed / "gravolith";

@@ -1,7 +1,13 @@
-// The working folder rule.
+// The working folder rule, where the data comes from and where the player's files go.
 #include "app/WorkingFolder.h"
 
+#include "app/GameSettings.h"
+#include "engine/KFile.h"
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 TEST(WorkingFolder, IsTheExecutablesFolderWithoutABuildSubfolder)
 {
@@ -19,4 +25,73 @@ TEST(WorkingFolder, IsTheExecutablesFolderWithoutABuildSubfolder)
     };
     for (const auto& c : cases)
         EXPECT_EQ(WorkingFolderFor(c.executable), c.folder) << c.executable;
+}
+
+TEST(WorkingFolder, PlayerConfigFolderFollowsTheXdgRules)
+{
+    const struct
+    {
+        const char* xdgConfigHome;
+        const char* home;
+        const char* folder;
+    } cases[] = {
+        {"/cfg", "/home/ann", "/cfg/gravolith"},
+        {nullptr, "/home/ann", "/home/ann/.config/gravolith"},
+        {"", "/home/ann/", "/home/ann/.config/gravolith"},
+        // A relative XDG_CONFIG_HOME is not valid and is ignored.
+        {"cfg", "/home/ann", "/home/ann/.config/gravolith"},
+        {nullptr, "", ""},
+        {nullptr, nullptr, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlayerConfigFolder(c.xdgConfigHome, c.home), c.folder)
+            << (c.xdgConfigHome ? c.xdgConfigHome : "(unset)") << ", " << (c.home ? c.home : "(unset)");
+}
+
+TEST(WorkingFolder, DataComesFromBesideTheProgramElseFromShare)
+{
+    TempFolder prefix;
+    std::filesystem::create_directories(prefix / "bin");
+    // Nothing anywhere: the program's folder, where the missing archive will be reported.
+    EXPECT_EQ(DataFolderFor(prefix / "bin"), prefix / "bin");
+    prefix.Write("share/gravolith/data.gpk", "");
+    EXPECT_EQ(DataFolderFor(prefix / "bin"), prefix / "share/gravolith");
+    // Data beside the program wins: the build folder, a portable folder.
+    prefix.Write("bin/data/help/index.html", "");
+    EXPECT_EQ(DataFolderFor(prefix / "bin"), prefix / "bin");
+}
+
+TEST(WorkingFolder, LocalNamesLandInTheLocalFolder)
+{
+    TempFolder home;
+    const std::string folder = home / "config/deeper/gravolith";
+    const struct
+    {
+        const char* localFolder;
+        const char* name;
+        std::string path;
+    } cases[] = {
+        {"", "local\\options.ini", "local/options.ini"},
+        {"", "data\\sfx\\click.ogg", "data/sfx/click.ogg"},
+        {folder.c_str(), "local\\options.ini", folder + "/options.ini"},
+        {folder.c_str(), "local/shots/a.png", folder + "/shots/a.png"},
+        {folder.c_str(), "data\\help\\index.html", "data/help/index.html"},
+        {folder.c_str(), "localized\\a.ini", "localized/a.ini"},
+    };
+    for (const auto& c : cases)
+    {
+        SetLocalFolder(c.localFolder);
+        EXPECT_EQ(GetDiskPath(c.name), c.path) << c.name;
+    }
+    // Settings written there make the missing folders, private to the player, and read back.
+    SetLocalFolder(folder);
+    GameSettings settings;
+    settings.musicVolume = 12;
+    ASSERT_TRUE(SaveGameSettings(settings));
+    EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+    GameSettings read;
+    EXPECT_TRUE(LoadGameSettings(read));
+    EXPECT_EQ(read.musicVolume, 12);
+    SetLocalFolder("");
 }

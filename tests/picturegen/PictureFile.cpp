@@ -18,6 +18,8 @@ bool EndsWith(const std::string& s, const std::string& tail)
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+// The generator's TGAs: 32-bit true colour, or 16-bit indices into a palette of 32-bit colours;
+// raw or run-length encoded.
 Image ReadTga(const std::string& path)
 {
     Image img;
@@ -29,31 +31,79 @@ Image ReadTga(const std::string& path)
         return img;
     }
     const int idLength = bytes[0];
+    const int mapType = bytes[1];
     const int type = bytes[2];
+    const size_t mapLength = size_t(bytes[5] | (bytes[6] << 8));
+    const int mapBits = bytes[7];
     const int w = bytes[12] | (bytes[13] << 8);
     const int h = bytes[14] | (bytes[15] << 8);
     const int bpp = bytes[16];
     const int descriptor = bytes[17];
-    if (type != 2 || bpp != 32 || (descriptor & 15) != 8 || bytes[1] != 0)
+    const bool mapped = type == 1 || type == 9;
+    const bool rle = type >= 8;
+    if (mapped ? (mapType != 1 || mapBits != 32 || bpp != 16 || bytes[3] != 0 || bytes[4] != 0)
+               : (type != 2 && type != 10) || mapType != 0 || bpp != 32 || (descriptor & 15) != 8)
     {
-        img.error = "not an uncompressed 32-bit TGA with 8 alpha bits";
+        img.error = "not a 32-bit TGA with 8 alpha bits, nor 16-bit indices into 32-bit colours";
         return img;
     }
-    const size_t offset = 18 + size_t(idLength);
-    if (bytes.size() < offset + size_t(w) * h * 4)
+    const size_t valueBytes = size_t(bpp / 8);
+    const size_t paletteAt = 18 + size_t(idLength);
+    const size_t offset = paletteAt + (mapped ? mapLength * 4 : 0);
+    if (bytes.size() < offset)
     {
-        img.error = "pixels cut short";
+        img.error = "palette cut short";
+        return img;
+    }
+    // Every stored value in order, packets unrolled.
+    const size_t count = size_t(w) * h;
+    std::vector<uint8_t> values;
+    values.reserve(count * valueBytes);
+    size_t at = offset;
+    while (values.size() < count * valueBytes)
+    {
+        size_t repeat = 1;
+        size_t literal = count - values.size() / valueBytes;
+        if (rle)
+        {
+            if (at >= bytes.size())
+                break;
+            const uint8_t packet = bytes[at++];
+            literal = (packet & 0x80) ? 1 : size_t(packet & 0x7F) + 1;
+            repeat = (packet & 0x80) ? size_t(packet & 0x7F) + 1 : 1;
+        }
+        if (bytes.size() - at < literal * valueBytes)
+            break;
+        for (size_t r = 0; r < repeat; ++r)
+            values.insert(values.end(), bytes.begin() + ptrdiff_t(at),
+                          bytes.begin() + ptrdiff_t(at + literal * valueBytes));
+        at += literal * valueBytes;
+    }
+    if (values.size() != count * valueBytes)
+    {
+        img.error = "pixels cut short or overrun";
         return img;
     }
     const bool topDown = descriptor & 0x20;
     const bool rightToLeft = descriptor & 0x10;
     img.width = w;
     img.height = h;
-    img.rgba.resize(size_t(w) * h * 4);
+    img.rgba.resize(count * 4);
     for (int row = 0; row < h; ++row)
         for (int col = 0; col < w; ++col)
         {
-            const uint8_t* s = &bytes[offset + (size_t(row) * w + col) * 4];
+            const size_t i = size_t(row) * w + col;
+            const uint8_t* s = &values[i * valueBytes];
+            if (mapped)
+            {
+                const size_t index = size_t(s[0] | (s[1] << 8));
+                if (index >= mapLength)
+                {
+                    img.error = "index past the palette";
+                    return img;
+                }
+                s = &bytes[paletteAt + index * 4];
+            }
             const int y = topDown ? row : h - 1 - row;
             const int x = rightToLeft ? w - 1 - col : col;
             uint8_t* d = &img.rgba[(size_t(y) * w + x) * 4];

@@ -2,7 +2,9 @@
 // contact sheet per group for review.
 //
 //   picturegen DATA_FOLDER SHEET_FOLDER TILE_CATALOGUE [--only NAME,NAME...]
+//   picturegen --icons FOLDER      the icon alone: gravolith-SIZE.png and gravolith.svg
 #include "ContactSheet.h"
+#include "Icons.h"
 #include "ImageFiles.h"
 #include "Picture.h"
 
@@ -39,6 +41,19 @@ bool WritePicture(const std::string& folder, const pg::Picture& p)
     return false;
 }
 
+int WriteIcons(const std::string& folder)
+{
+    bool ok = pg::WriteIconSvg(folder + "/gravolith.svg");
+    for (const pg::Picture& p : pg::MakeIconPictures())
+    {
+        const std::string path = folder + "/" + p.name;
+        ok = pg::WritePng(path, p.canvas.Width(), p.canvas.Height(), p.canvas.ToRgba(), true) && ok;
+    }
+    if (!ok)
+        std::fprintf(stderr, "picturegen: cannot write the icons into %s\n", folder.c_str());
+    return ok ? 0 : 1;
+}
+
 struct Group
 {
     const char* title;
@@ -49,9 +64,12 @@ struct Group
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::string(argv[1]) == "--icons")
+        return WriteIcons(argv[2]);
     if (argc < 4)
     {
-        std::fprintf(stderr, "usage: picturegen DATA_FOLDER SHEET_FOLDER TILE_CATALOGUE [--only NAME,...]\n");
+        std::fprintf(stderr, "usage: picturegen DATA_FOLDER SHEET_FOLDER TILE_CATALOGUE [--only NAME,...]\n"
+                             "       picturegen --icons FOLDER\n");
         return 2;
     }
     const std::string dataFolder = argv[1];
