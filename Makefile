@@ -3,13 +3,23 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: play check check-sanitize check-tsan fuzz golden bench deps configure build deb deb-check
+.PHONY: play check check-shuffle check-sanitize check-tsan fuzz golden bench deps configure build deb deb-check
 
 play: build
 	cd $(BUILD) && ./gravolith $(ARGS)
 
 check: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+
+# Every test program once more as a whole, its tests in a random order, so a test that leans on
+# what another left behind fails. The seed is printed; SEED=N repeats that order.
+ifndef SEED
+SEED := $(shell shuf -i 1-99999 -n 1)
+endif
+check-shuffle: build
+	@echo "Tests shuffled with seed $(SEED); repeat with: make check-shuffle SEED=$(SEED)"
+	cd $(BUILD) && GTEST_SHUFFLE=1 GTEST_RANDOM_SEED=$(SEED) \
+	    ctest --output-on-failure -j $(JOBS) -C shuffle -L shuffle
 
 check-sanitize:
 	$(MAKE) check BUILD=build-sanitize CMAKE_FLAGS="-DGRAVOLITH_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo"

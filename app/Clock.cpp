@@ -1,7 +1,10 @@
-// The real and the virtual clock, the busy wait and the display's refresh wait.
+// The real and the virtual clock, the busy wait, the display's refresh wait and the simulated
+// vertical blank of the tests.
 #include "app/Clock.h"
 
 #include "engine/platform/PlatformClock.h"
+
+#include <cmath>
 
 namespace
 {
@@ -12,6 +15,9 @@ uint32_t g_lastRefresh = 0;
 bool g_refreshSeen = false;
 uint32_t g_presentCount = 0;
 void (*g_dispatchOne)() = nullptr;
+double g_simulatedHz = 0;
+int64_t g_firstBlank = -1, g_lastBlank = -1;
+uint32_t g_simulatedPresents = 0;
 
 uint32_t RefreshPeriodEnd(uint32_t refreshHz)
 {
@@ -107,6 +113,43 @@ void WaitForRefresh(uint32_t refreshHz)
 uint32_t GetPresentCount()
 {
     return g_presentCount;
+}
+
+void SetSimulatedVerticalBlank(double refreshHz)
+{
+    g_simulatedHz = refreshHz > 0 ? refreshHz : 0;
+    g_firstBlank = g_lastBlank = -1;
+    g_simulatedPresents = 0;
+}
+
+bool IsSimulatedVerticalBlank()
+{
+    return g_simulatedHz > 0 && g_source == ClockSource::Virtual;
+}
+
+void WaitForSimulatedVerticalBlank()
+{
+    if (!IsSimulatedVerticalBlank())
+        return;
+    // Blank k comes at k periods; a swap is shown at the first blank after it, and one blank
+    // shows one frame, so a second swap before it waits for the next.
+    const double period = 1000.0 / g_simulatedHz;
+    int64_t blank = int64_t(std::floor(double(g_virtualNow) / period)) + 1;
+    if (blank <= g_lastBlank)
+        blank = g_lastBlank + 1;
+    g_virtualNow = uint32_t(std::ceil(double(blank) * period));
+    if (g_firstBlank < 0)
+        g_firstBlank = blank;
+    g_lastBlank = blank;
+    ++g_simulatedPresents;
+}
+
+SimulatedBlanks GetSimulatedBlanks()
+{
+    SimulatedBlanks counts;
+    counts.presents = g_simulatedPresents;
+    counts.blanks = g_firstBlank < 0 ? 0 : uint32_t(g_lastBlank - g_firstBlank + 1);
+    return counts;
 }
 
 void SetMessageDispatcher(void (*dispatchOne)())

@@ -27,5 +27,19 @@ void WaitForRefresh(uint32_t refreshHz);
 // Number of WaitForRefresh calls (presented frames) since the clock source was set.
 uint32_t GetPresentCount();
 
+// A display held to the vertical blank, simulated on the virtual clock for tests: at this rate
+// (0 switches it off), an OpenGL swap returns at the first blank after it was asked, as a
+// driver's swap interval of 1 does. The blanks are counted, so a test sees frames shown twice.
+void SetSimulatedVerticalBlank(double refreshHz);
+bool IsSimulatedVerticalBlank();
+// The simulated swap's wait: nothing unless the simulation is on and the clock is virtual.
+void WaitForSimulatedVerticalBlank();
+struct SimulatedBlanks
+{
+    uint32_t presents = 0; // swaps since the simulation was set
+    uint32_t blanks = 0;   // blanks from the first swap's to the last one's, both counted
+};
+SimulatedBlanks GetSimulatedBlanks();
+
 // Installs the function WaitMilliseconds calls to dispatch one window message.
 void SetMessageDispatcher(void (*dispatchOne)());

@@ -1,5 +1,5 @@
-// Windows bitmaps: 8 bits with a palette, 24 and 32 bits (with or without channel masks),
-// bottom-up or top-down; and the writer used for screenshots.
+// Windows bitmaps: 1, 4 and 8 bits with a palette (4 and 8 also run-length encoded), 16, 24 and
+// 32 bits (with or without channel masks), bottom-up or top-down; and the writer for screenshots.
 #include "engine/KImageCodecs.h"
 
 #include <bit>
@@ -11,34 +11,43 @@ namespace
 {
 constexpr uint32_t kBiRgb = 0;
 constexpr uint32_t kBiRle8 = 1;
+constexpr uint32_t kBiRle4 = 2;
 constexpr uint32_t kBiBitfields = 3;
 
-// One channel of a 32-bit value under a contiguous mask, scaled to 0..255.
+// One channel of a 16- or 32-bit value under a contiguous mask, widened to 8 bits by repeating
+// its bits (5 bits 11100 read as 11100111), as common tools read these files.
 struct Channel
 {
     uint32_t mask = 0;
     int shift = 0;
-    uint32_t maximum = 0;
+    int width = 0;
 
     explicit Channel(uint32_t m) : mask(m)
     {
         if (!m)
             return;
         shift = std::countr_zero(m);
-        maximum = m >> shift;
+        width = std::popcount(m);
     }
     uint8_t Of(uint32_t value) const
     {
-        if (!maximum)
+        if (!width)
             return 0;
-        const uint64_t v = (value & mask) >> shift;
-        return uint8_t((v * 255 + maximum / 2) / maximum);
+        const uint32_t v = (value & mask) >> shift;
+        if (width >= 8)
+            return uint8_t(v >> (width - 8));
+        uint32_t out = 0;
+        int filled = 0;
+        for (; filled < 8; filled += width)
+            out = out << width | v;
+        return uint8_t(out >> (filled - 8));
     }
 };
 
-// Run-length encoded 8-bit rows, bottom row first. Pixels the runs skip keep palette entry 0.
-bool DecodeRle8(const uint8_t* p, size_t size, const uint8_t (*palette)[3], uint32_t paletteSize,
-                KImage& image)
+// Run-length encoded 8-bit or 4-bit rows, bottom row first. Pixels the runs skip keep palette
+// entry 0. A 4-bit run alternates the two indices of its byte, high nibble first.
+bool DecodeRle(const uint8_t* p, size_t size, uint32_t bits, const uint8_t (*palette)[3],
+               uint32_t paletteSize, KImage& image)
 {
     const int32_t width = image.GetWidth();
     const int32_t height = image.GetHeight();
@@ -66,6 +75,8 @@ bool DecodeRle8(const uint8_t* p, size_t size, const uint8_t (*palette)[3], uint
         }
         return true;
     };
+    auto indexOf = [bits](uint8_t value, int k) -> uint8_t
+    { return bits == 8 ? value : uint8_t(k & 1 ? value & 0x0F : value >> 4); };
     size_t i = 0;
     int32_t x = 0;
     int32_t row = 0;
@@ -77,7 +88,7 @@ bool DecodeRle8(const uint8_t* p, size_t size, const uint8_t (*palette)[3], uint
         if (count > 0)
         {
             for (int k = 0; k < count; ++k)
-                if (!put(x++, row, value))
+                if (!put(x++, row, indexOf(value, k)))
                     return false;
             continue;
         }
@@ -99,19 +110,34 @@ bool DecodeRle8(const uint8_t* p, size_t size, const uint8_t (*palette)[3], uint
             if (row > height)
                 return false;
         }
-        else // a literal run, padded to an even length
+        else // a literal run, padded to a whole number of 16-bit words
         {
-            if (size - i < value)
+            const size_t bytes = bits == 8 ? value : (size_t(value) + 1) / 2;
+            if (size - i < bytes)
                 return false;
             for (int k = 0; k < value; ++k)
-                if (!put(x++, row, p[i + size_t(k)]))
+                if (!put(x++, row, indexOf(p[i + size_t(bits == 8 ? k : k / 2)], k)))
                     return false;
-            i += value + (value & 1);
+            i += bytes + (bytes & 1);
         }
         if (x > width + 255)
             return false;
     }
     return false; // no end-of-bitmap mark: truncated
+}
+
+// The palette index of pixel x of a row of 1, 4 or 8 bits a pixel, leftmost pixel in the high bits.
+uint8_t PackedIndex(const uint8_t* row, int64_t x, uint32_t bits)
+{
+    switch (bits)
+    {
+    case 1:
+        return uint8_t((row[x / 8] >> (7 - x % 8)) & 1);
+    case 4:
+        return uint8_t(x & 1 ? row[x / 2] & 0x0F : row[x / 2] >> 4);
+    default:
+        return row[x];
+    }
 }
 } // namespace
 
@@ -152,15 +178,24 @@ bool DecodeBmp(const uint8_t* data, size_t size, KImage& image)
         height = -height;
     if (!KImage::FitsLimits(width, height))
         return false;
-    if (bits != 8 && bits != 24 && bits != 32)
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
         return false;
-    if (compression != kBiRgb && !(compression == kBiBitfields && bits == 32) &&
-        !(compression == kBiRle8 && bits == 8 && !topDown))
+    const bool runLength = (compression == kBiRle8 && bits == 8) || (compression == kBiRle4 && bits == 4);
+    if (compression != kBiRgb && !(compression == kBiBitfields && (bits == 16 || bits == 32)) &&
+        !(runLength && !topDown))
         return false;
 
-    // Channel masks: after a 40-byte header, or inside the larger ones.
+    // Channel masks: after a 40-byte header, or inside the larger ones. 16 bits without masks
+    // are 5-5-5.
     size_t tableOffset = 14 + headerSize;
     Channel red(0x00FF0000), green(0x0000FF00), blue(0x000000FF), alpha(0xFF000000);
+    if (bits == 16)
+    {
+        red = Channel(0x7C00);
+        green = Channel(0x03E0);
+        blue = Channel(0x001F);
+        alpha = Channel(0);
+    }
     bool alphaFromMask = false;
     if (compression == kBiBitfields)
     {
@@ -186,9 +221,9 @@ bool DecodeBmp(const uint8_t* data, size_t size, KImage& image)
 
     uint8_t palette[256][3] = {};
     uint32_t paletteSize = 0;
-    if (bits == 8)
+    if (bits <= 8)
     {
-        paletteSize = coloursUsed ? coloursUsed : 256;
+        paletteSize = coloursUsed ? coloursUsed : 1u << bits;
         if (paletteSize > 256 || tableOffset > size || (size - tableOffset) / paletteEntry < paletteSize)
             return false;
         for (uint32_t i = 0; i < paletteSize; ++i)
@@ -200,12 +235,12 @@ bool DecodeBmp(const uint8_t* data, size_t size, KImage& image)
         }
     }
 
-    if (compression == kBiRle8)
+    if (runLength)
     {
         if (pixelOffset > size || size - pixelOffset < 2 ||
             !image.Create(int32_t(width), int32_t(height), false))
             return false;
-        return DecodeRle8(data + pixelOffset, size - pixelOffset, palette, paletteSize, image);
+        return DecodeRle(data + pixelOffset, size - pixelOffset, bits, palette, paletteSize, image);
     }
 
     const size_t stride = (size_t(width) * bits + 31) / 32 * 4;
@@ -239,13 +274,14 @@ bool DecodeBmp(const uint8_t* data, size_t size, KImage& image)
         uint8_t* out = image.GetRow(int32_t(topDown ? row : height - 1 - row));
         for (int64_t x = 0; x < width; ++x, out += 4)
         {
-            if (bits == 8)
+            if (bits <= 8)
             {
-                if (p[x] >= paletteSize)
+                const uint8_t index = PackedIndex(p, x, bits);
+                if (index >= paletteSize)
                     return false;
-                out[0] = palette[p[x]][0];
-                out[1] = palette[p[x]][1];
-                out[2] = palette[p[x]][2];
+                out[0] = palette[index][0];
+                out[1] = palette[index][1];
+                out[2] = palette[index][2];
                 out[3] = 255;
             }
             else if (bits == 24)
@@ -257,7 +293,7 @@ bool DecodeBmp(const uint8_t* data, size_t size, KImage& image)
             }
             else
             {
-                const uint32_t v = ReadU32(p + x * 4);
+                const uint32_t v = bits == 16 ? ReadU16(p + x * 2) : ReadU32(p + x * 4);
                 out[0] = red.Of(v);
                 out[1] = green.Of(v);
                 out[2] = blue.Of(v);

@@ -98,11 +98,11 @@ long TellFile(void* file)
 KSound::KSound() : m_decoder(std::make_unique<OggVorbis_File>())
 {
     if (g_liveCount == 0)
-    {
         BuildTables();
-        // No device: every buffer creation fails, so the game goes on without sound.
+    // No device: every buffer creation fails, so the game goes on without sound. A device that
+    // was not ready for an earlier sound is tried again by every new one until it opens.
+    if (!g_device)
         g_device = platform::AudioDevice::Open();
-    }
     ++g_liveCount;
 }
 

@@ -9,6 +9,7 @@
 #include <new>
 
 KGraphicD3D::Shared KGraphicD3D::s_shared;
+uint32_t KGraphicD3D::s_fileLoads = 0;
 
 namespace
 {
@@ -26,6 +27,30 @@ KDxVertex Vertex(float x, float y, uint32_t diffuse, float u, float v)
     vertex.u = u;
     vertex.v = v;
     return vertex;
+}
+
+// The 4 x 4 ordered-dither thresholds, 0 to 15.
+constexpr uint8_t kBayer4[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+
+// A level of `bits` bits read back as 8 bits, as the device expands it (bit replication).
+uint32_t ExpandLevel(uint32_t level, int bits)
+{
+    return level << (8 - bits) | level >> (2 * bits - 8);
+}
+
+// An 8-bit channel to `bits` bits: the level at or below the value, or the one above for the
+// share of the 16 thresholds that matches where the value lies between them, so a gradient
+// keeps its mean instead of banding. Values a level can show exactly stay exact.
+uint32_t DitherChannel(uint32_t value, int bits, uint32_t threshold)
+{
+    const uint32_t top = (1u << bits) - 1;
+    uint32_t level = value >> (8 - bits);
+    if (level > 0 && ExpandLevel(level, bits) > value)
+        --level;
+    if (level >= top)
+        return top;
+    const uint32_t low = ExpandLevel(level, bits), high = ExpandLevel(level + 1, bits);
+    return (value - low) * 32 > (2 * threshold + 1) * (high - low) ? level + 1 : level;
 }
 
 int32_t TextureSide(int32_t width, int32_t height)
@@ -100,6 +125,7 @@ bool KGraphicD3D::LoadPicture(const char* fileName, bool highQuality, bool withA
     if (!s_shared.display || !s_shared.device || !fileName)
         return false;
     m_fileName = fileName;
+    ++s_fileLoads;
     KImage image;
     if (!image.LoadFile(fileName))
         return false;
@@ -129,12 +155,17 @@ bool KGraphicD3D::LoadPicture(const char* fileName, bool highQuality, bool withA
             }
             else if (format == KDxFormat::A4R4G4B4)
             {
+                // Colours dithered, alpha not: shapes keep their exact edges.
+                const uint32_t t = kBayer4[y & 3][x & 3];
                 reinterpret_cast<uint16_t*>(out)[x] =
-                    uint16_t((a >> 4) << 12 | (r >> 4) << 8 | (g >> 4) << 4 | b >> 4);
+                    uint16_t((a >> 4) << 12 | DitherChannel(r, 4, t) << 8 | DitherChannel(g, 4, t) << 4 |
+                             DitherChannel(b, 4, t));
             }
             else // no alpha in this format, so the colour key cannot show
             {
-                reinterpret_cast<uint16_t*>(out)[x] = uint16_t((r >> 3) << 10 | (g >> 3) << 5 | b >> 3);
+                const uint32_t t = kBayer4[y & 3][x & 3];
+                reinterpret_cast<uint16_t*>(out)[x] = uint16_t(
+                    DitherChannel(r, 5, t) << 10 | DitherChannel(g, 5, t) << 5 | DitherChannel(b, 5, t));
             }
         }
     }

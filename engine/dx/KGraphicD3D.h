@@ -60,6 +60,8 @@ public:
     bool GetTextureFormat(KDxFormat& format) const;
     float GetTextureWidth() const { return m_textureWidth; }
     float GetTextureHeight() const { return m_textureHeight; }
+    // Pictures read from their files so far, reloads included; for tests.
+    static uint32_t GetFileLoadCount() { return s_fileLoads; }
 
 private:
     // What the display handed over; shared by every picture.
@@ -71,6 +73,7 @@ private:
         int16_t width = 0, height = 0;
     };
     static Shared s_shared;
+    static uint32_t s_fileLoads;
 
     // States, texture and lost-surface reload of a textured draw; false skips the draw.
     bool PrepareTexturedDraw();

@@ -160,9 +160,7 @@ void KWindowDX::SetFullScreen(bool fullScreen)
     m_fullScreen = fullScreen;
     m_window->SetFullScreen(fullScreen);
     m_window->Show();
-    // The window's surface is made anew: every surface counts as lost, pictures reload.
-    if (m_display)
-        m_display->MarkAllLost();
+    // Only the back buffer is made anew, in the depth of the new mode; textures stay as they are.
     if (MakeSurfaces())
         MakeDevice();
 }
@@ -216,7 +214,8 @@ void KWindowDX::FlipBackBuffer(bool waitWhileInactive, bool resetView)
     if (m_brightness < 1)
         DxDrawFade(*m_device, m_backBuffer, m_width, m_height, m_brightness);
     RunPresentHook();
-    // The display's own wait for the vertical blank: nothing here waits for us.
+    // The display's own wait for the vertical blank paces every present: nothing under a
+    // software window waits for the blank, and the frame pacer stays off.
     WaitForRefresh(platform::PlatformWindow::GetEffectiveRefreshRate());
     m_window->PresentPixels(m_backBuffer->GetBits(), m_backBuffer->GetPitch(),
                             m_backBuffer->GetFormat() == KDxFormat::R5G6B5
@@ -266,12 +265,13 @@ intptr_t KWindowDX::Dispatch(const platform::WindowMessage& message)
             m_window->PostQuit();
         return 0;
     case platform::kMsgSize:
-        // A resized window gets a new surface: the lost-surface rule. The back buffer's memory
-        // is our own, so the frame being drawn goes on.
-        if (m_display)
-            m_display->MarkAllLost();
-        if (m_backBuffer)
-            m_backBuffer->Restore();
+        // Nothing is lost: the back buffer and every texture are our own memory, and the window
+        // layer scales the frame to the new size at the next present.
+        return 0;
+    case kWmActivateApp:
+        // Full screen keeps the desktop's mode, so leaving it only needs the window out of the way.
+        if (m_fullScreen && m_window && message.wParam == 0)
+            Minimize();
         return 0;
     default:
         return 0;

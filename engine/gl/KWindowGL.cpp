@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -167,6 +168,7 @@ bool KWindowGL::CreateGameWindow(int16_t width, int16_t height, int16_t depth, b
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         glDisable(GL_LIGHTING);
+        m_swapPaces = SwapWaitsForVerticalBlank();
         FlipBackBuffer(true, true);
     }
     m_renderer = LowerGLString(GL_RENDERER);
@@ -190,6 +192,39 @@ bool KWindowGL::IsHardwareAccelerated()
     }
     m_quit = false;
     return m_accelerated;
+}
+
+// Six swaps of the black first frame tell whether the driver holds swaps to the vertical blank:
+// then at least four of the five gaps between them (a driver may queue one frame) are whole
+// refresh periods, where swaps that do not wait come as fast as the driver copies the frame.
+bool KWindowGL::SwapWaitsForVerticalBlank()
+{
+    const bool simulated = IsSimulatedVerticalBlank();
+    if (!m_window || !m_window->HasGLContext() || (!m_swapControl && !simulated))
+        return false;
+    // Above 75 Hz presents are held to 60 a second by our own wait; the swap would come sooner.
+    if (!simulated && platform::PlatformWindow::GetDesktopRefreshRate() > 75)
+        return false;
+    const double period = 1000.0 / platform::PlatformWindow::GetEffectiveRefreshRate();
+    auto swap = [this]
+    {
+        m_window->SwapGL();
+        WaitForSimulatedVerticalBlank();
+    };
+    swap();
+    uint32_t last = GetMilliseconds();
+    int wholePeriods = 0;
+    for (int i = 0; i < 5; ++i)
+    {
+        swap();
+        const uint32_t now = GetMilliseconds();
+        const double gap = double(now - last);
+        const double periods = std::round(gap / period);
+        if (periods >= 1 && std::abs(gap - periods * period) <= 2)
+            ++wholePeriods;
+        last = now;
+    }
+    return wholePeriods >= 4;
 }
 
 void KWindowGL::ResetView()
@@ -318,10 +353,16 @@ void KWindowGL::FlipBackBuffer(bool waitWhileInactive, bool resetView)
     if (m_brightness < 1)
         DrawFade();
     RunPresentHook();
-    // Where the driver does not hold the swap to the vertical blank, this wait does.
-    WaitForRefresh(platform::PlatformWindow::GetEffectiveRefreshRate());
+    // One wait paces a present, never two (a second one would miss blanks and show frames
+    // twice): the swap itself where the driver holds it to the vertical blank, else our own
+    // wait on the millisecond clock (no swap interval, a driver that ignores it, a virtual X
+    // server, the virtual clock, a monitor above 75 Hz). The frame pacer stays off either way.
+    const bool virtualClock = GetClockSource() == ClockSource::Virtual;
+    if (!m_swapPaces || (virtualClock && !IsSimulatedVerticalBlank()))
+        WaitForRefresh(platform::PlatformWindow::GetEffectiveRefreshRate());
     m_target.Present(m_window->GetFrameViewport());
     m_window->SwapGL();
+    WaitForSimulatedVerticalBlank();
     KInput::OnPresent();
     if (resetView)
         ResetView();

@@ -45,6 +45,8 @@ public:
     // For tests and the harness.
     uint32_t GetFrameTime() const { return m_frameTime; }
     bool HasSwapControl() const { return m_swapControl; }
+    // Whether presents are paced by the swap (held to the vertical blank) instead of our own wait.
+    bool IsPacedBySwap() const { return m_swapPaces; }
     bool IsFullScreen() const { return m_fullScreen; }
     const std::string& GetRenderer() const { return m_renderer; }
     // Whether a renderer string (any case) names one of Mesa's software rasterizers.
@@ -55,6 +57,7 @@ public:
 private:
     bool MakeContext();
     void DrawFade();
+    bool SwapWaitsForVerticalBlank();
 
     float m_clearColor[4] = {0, 0, 0, 0};
     std::unique_ptr<platform::PlatformWindow> m_window;
@@ -64,6 +67,7 @@ private:
     bool m_probe = false;
     bool m_created = false;
     bool m_swapControl = false;
+    bool m_swapPaces = false;
     bool m_fullScreen = false;
     int16_t m_width = 0;
     int16_t m_height = 0;

@@ -1,4 +1,4 @@
-// The scancode <-> virtual-key table.
+// The scancode <-> virtual-key table, with letters and digits through the keyboard's layout.
 #include "engine/platform/PlatformKeys.h"
 
 #include <SDL.h>
@@ -50,14 +50,85 @@ constexpr KeyPair kKeys[] = {
 
 constexpr uint32_t kGenericShift = 0x10;
 constexpr uint32_t kGenericControl = 0x11;
-} // namespace
 
-uint32_t VirtualKeyFromScancode(int scancode)
+// The punctuation keys' virtual keys by the character they type.
+constexpr struct
+{
+    SDL_Keycode keycode;
+    uint32_t virtualKey;
+} kPunctuation[] = {
+    {SDLK_SEMICOLON, 0xBA}, {SDLK_EQUALS, 0xBB},       {SDLK_COMMA, 0xBC},        {SDLK_MINUS, 0xBD},
+    {SDLK_PERIOD, 0xBE},    {SDLK_SLASH, 0xBF},        {SDLK_BACKQUOTE, 0xC0},    {SDLK_LEFTBRACKET, 0xDB},
+    {SDLK_BACKSLASH, 0xDC}, {SDLK_RIGHTBRACKET, 0xDD}, {SDLK_QUOTE, 0xDE},
+};
+
+bool IsLetterOrDigit(uint32_t virtualKey)
+{
+    return (virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9');
+}
+
+int32_t (*g_layoutOverride)(int scancode) = nullptr;
+
+// What the key of a scancode types under the layout: SDL's keycode.
+SDL_Keycode KeyOf(int scancode)
+{
+    if (g_layoutOverride)
+        return SDL_Keycode(g_layoutOverride(scancode));
+    return SDL_GetKeyFromScancode(SDL_Scancode(scancode));
+}
+
+SDL_Scancode ScancodeOf(SDL_Keycode keycode)
+{
+    if (!g_layoutOverride)
+        return SDL_GetScancodeFromKey(keycode);
+    for (int scancode = SDL_SCANCODE_UNKNOWN + 1; scancode < SDL_NUM_SCANCODES; ++scancode)
+        if (g_layoutOverride(scancode) == keycode)
+            return SDL_Scancode(scancode);
+    return SDL_SCANCODE_UNKNOWN;
+}
+
+uint32_t PositionalVirtualKey(int scancode)
 {
     for (const KeyPair& pair : kKeys)
         if (pair.scancode == scancode)
             return pair.virtualKey;
     return 0;
+}
+
+// The letter or digit this key types under the current layout; 0 for anything else.
+uint32_t LayoutLetterOrDigit(int scancode)
+{
+    const SDL_Keycode keycode = KeyOf(scancode);
+    if (keycode >= SDLK_a && keycode <= SDLK_z)
+        return uint32_t('A' + (keycode - SDLK_a));
+    if (keycode >= SDLK_0 && keycode <= SDLK_9)
+        return uint32_t('0' + (keycode - SDLK_0));
+    return 0;
+}
+} // namespace
+
+void SetLayoutForTests(int32_t (*keyOf)(int scancode))
+{
+    g_layoutOverride = keyOf;
+}
+
+// Letters and digits follow the layout: the engine's A is the key that types an A. Every other
+// key (arrows, Space, Return, Escape, the keypad, ...) is named by its place on the keyboard.
+uint32_t VirtualKeyFromScancode(int scancode)
+{
+    if (const uint32_t typed = LayoutLetterOrDigit(scancode))
+        return typed;
+    const uint32_t positional = PositionalVirtualKey(scancode);
+    if (positional >= 'A' && positional <= 'Z')
+    {
+        // A letter's place that types punctuation here (the M place of a French keyboard).
+        const SDL_Keycode keycode = KeyOf(scancode);
+        for (const auto& entry : kPunctuation)
+            if (entry.keycode == keycode)
+                return entry.virtualKey;
+    }
+    // Digits' places keep their digits whatever they type, as the number row of any layout does.
+    return positional;
 }
 
 int ScancodesFromVirtualKey(uint32_t virtualKey, int scancodes[2])
@@ -73,6 +144,17 @@ int ScancodesFromVirtualKey(uint32_t virtualKey, int scancodes[2])
         scancodes[0] = SDL_SCANCODE_LCTRL;
         scancodes[1] = SDL_SCANCODE_RCTRL;
         return 2;
+    }
+    if (IsLetterOrDigit(virtualKey))
+    {
+        const SDL_Keycode keycode = virtualKey >= 'A' ? SDL_Keycode(SDLK_a + (virtualKey - 'A'))
+                                                      : SDL_Keycode(SDLK_0 + (virtualKey - '0'));
+        const SDL_Scancode typed = ScancodeOf(keycode);
+        if (typed != SDL_SCANCODE_UNKNOWN)
+        {
+            scancodes[0] = typed;
+            return 1;
+        }
     }
     int count = 0;
     for (const KeyPair& pair : kKeys)

@@ -124,7 +124,8 @@ public:
 
     // Takes at most one message: from the messages one SDL event made, else from the next SDL
     // event. False when nothing is waiting. An event without a message of its own (a device
-    // added, say) is taken and gives message 0, which procedures should not see.
+    // added, say) is taken and gives message 0, which procedures should not see. Moves in a row
+    // merge into the latest, so at most one move ever waits.
     bool PollMessage(WindowMessage& message);
     // As PollMessage, but waits up to timeoutMs for an event.
     bool WaitMessage(WindowMessage& message, int timeoutMs);
@@ -160,6 +161,7 @@ private:
     bool Translate(const SDL_Event& event);
     bool TakeMessage(WindowMessage& message);
     void Queue(uint32_t message, uintptr_t wParam, intptr_t lParam);
+    static void SkipToLatestMotion(SDL_Event& event);
     intptr_t FrameLParam(int windowX, int windowY) const;
 
     SDL_Window* m_window = nullptr;

@@ -208,7 +208,26 @@ uint32_t NextCodePoint(const char*& text)
 
 void PlatformWindow::Queue(uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
+    // Moves merge into the latest, so a quick mouse never holds back a click or a close behind
+    // a queue of positions the pointer has already left.
+    if (message == kMsgMouseMove && !m_pending.empty() && m_pending.back().message == kMsgMouseMove)
+    {
+        m_pending.back() = WindowMessage{message, wParam, lParam};
+        return;
+    }
     m_pending.push_back(WindowMessage{message, wParam, lParam});
+}
+
+// Takes the motion events of our window waiting right behind this one: only the latest counts.
+void PlatformWindow::SkipToLatestMotion(SDL_Event& event)
+{
+    SDL_Event next;
+    while (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+           next.type == SDL_MOUSEMOTION && next.motion.windowID == event.motion.windowID)
+    {
+        SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION);
+        event = next;
+    }
 }
 
 intptr_t PlatformWindow::FrameLParam(int windowX, int windowY) const
@@ -371,10 +390,15 @@ bool PlatformWindow::Translate(const SDL_Event& event)
         return true;
     }
     case SDL_MOUSEMOTION:
+    {
         if (!ours(event.motion.windowID))
             return false;
-        Queue(kMsgMouseMove, MouseKeyFlags(event.motion.state), FrameLParam(event.motion.x, event.motion.y));
+        SDL_Event latest = event;
+        SkipToLatestMotion(latest);
+        Queue(kMsgMouseMove, MouseKeyFlags(latest.motion.state),
+              FrameLParam(latest.motion.x, latest.motion.y));
         return true;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
     {

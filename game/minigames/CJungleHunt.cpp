@@ -41,6 +41,9 @@ int32_t CJungleHunt::Run(GHero* status, GHealth* health, KGraphic* tiles, KGraph
     m_status = status;
     m_health = health;
     m_tiles = tiles;
+    // The tiles picture the campaign loaded for this game is smoothed like every picture it
+    // loads: its grass edges are drawn under the jungle's slope.
+    m_tiles->SetTextureFilter(true);
     m_wheel = wheel;
     m_dinosaur = level->GetDinosaurPicture(0);
     m_progressBar = game->GetProgressBarPicture();

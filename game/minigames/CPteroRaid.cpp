@@ -46,6 +46,9 @@ CPteroRaid::CPteroRaid(KWindow* display, GHero* status, GHealth* health, KGraphi
       m_debris(LoadSmooth("debris.tga")),
       m_ground(LoadSmooth("jhground.png")), m_pterodactyl{LoadSmooth("ptero1.tga"), LoadSmooth("ptero2.tga")}
 {
+    // The tiles picture the campaign loaded for this game is smoothed like every picture it loads.
+    if (m_tiles)
+        m_tiles->SetTextureFilter(true);
 }
 
 CPteroRaid::~CPteroRaid() = default;

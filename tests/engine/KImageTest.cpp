@@ -169,6 +169,12 @@ TEST_F(ImageMagickCrossCheck, EveryVariantWrittenByImageMagickDecodesToTheSamePi
         {"opaque.png", {"-type", "Palette"}, "BMP3:b8.bmp"},
         {"opaque.png", {"-type", "TrueColor"}, "BMP3:b24.bmp"},
         {"alpha.png", {"-type", "TrueColorAlpha"}, "BMP:b32.bmp"},
+        {"opaque.png", {"-colors", "2", "-type", "Palette"}, "BMP3:b1.bmp"},
+        {"opaque.png", {"-colors", "16", "-type", "Palette"}, "BMP3:b4.bmp"},
+        {"opaque.png", {"-colors", "16", "-type", "Palette"}, "BMP:b4v5.bmp"},
+        {"opaque.png", {"-colors", "200", "-type", "Palette", "-compress", "RLE"}, "BMP3:b8rle.bmp"},
+        {"opaque.png", {"-define", "bmp:subtype=RGB555"}, "BMP:b16.bmp"},
+        {"opaque.png", {"-define", "bmp:subtype=RGB565"}, "BMP:b16m.bmp"},
     };
     for (const Variant& v : variants)
     {
@@ -268,6 +274,56 @@ TEST(KImageFormats, ThirtyTwoBitBitmapWithEmptyFourthBytesIsOpaque)
     EXPECT_EQ(image.GetPixels()[0], source.GetPixels()[0]);
 }
 
+// No common tool writes 4-bit run-length bitmaps: a hand-made one with runs, a literal, a skip
+// and an index past the palette.
+TEST(KImageFormats, FourBitRunLengthBitmapsDecode)
+{
+    auto bitmap = [](std::vector<uint8_t> runs)
+    {
+        std::vector<uint8_t> b = {'B', 'M'};
+        auto put32 = [&b](uint32_t v)
+        {
+            for (int i = 0; i < 4; ++i)
+                b.push_back(uint8_t(v >> (8 * i)));
+        };
+        const uint32_t offset = 54 + 3 * 4;
+        put32(offset + uint32_t(runs.size()));
+        put32(0);
+        put32(offset);
+        put32(40);
+        put32(5); // 5 x 3, bottom-up
+        put32(3);
+        b.insert(b.end(), {1, 0, 4, 0});
+        put32(2); // run-length, 4 bits
+        put32(uint32_t(runs.size()));
+        put32(2835);
+        put32(2835);
+        put32(3);
+        put32(0);
+        b.insert(b.end(), {0, 0, 0, 0, 0, 0, 255, 0, 0, 255, 0, 0}); // black, red, green (B, G, R)
+        b.insert(b.end(), runs.begin(), runs.end());
+        return b;
+    };
+    // Bottom row: 1 2 1 2 1; middle: literal 2 0 1, then 2 more pixels skipped; top: skipped.
+    const std::vector<uint8_t> good = bitmap({5, 0x12, 0, 0, 0, 3, 0x20, 0x10, 0, 0, 0, 1});
+    KImage image;
+    ASSERT_TRUE(image.Decode(good.data(), good.size(), kImageBmp));
+    const char* rows[] = {"00000", "20100", "12121"}; // from the top; 1 red, 2 green
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+        {
+            const uint8_t* p = image.GetRow(y) + x * 4;
+            const char want = rows[y][x];
+            EXPECT_EQ(p[0], want == '1' ? 255 : 0) << x << "," << y;
+            EXPECT_EQ(p[1], want == '2' ? 255 : 0) << x << "," << y;
+            EXPECT_EQ(p[2], 0) << x << "," << y;
+        }
+    const std::vector<uint8_t> pastPalette = bitmap({2, 0x13, 0, 1});
+    EXPECT_FALSE(image.Decode(pastPalette.data(), pastPalette.size(), kImageBmp));
+    const std::vector<uint8_t> unterminated = bitmap({5, 0x12, 0, 0});
+    EXPECT_FALSE(image.Decode(unterminated.data(), unterminated.size(), kImageBmp));
+}
+
 // Every kind of lie ends in false, for every format.
 TEST(KImageFormats, DamagedFilesAreRefused)
 {
@@ -320,7 +376,7 @@ TEST(KImageFormats, HeadersThatLieAboutTheSizeAreRefused)
         {"bmp most negative height", &bmp, kImageBmp, 22, {0, 0, 0, 0x80}},
         {"bmp pixels past the end", &bmp, kImageBmp, 10, {0xFF, 0xFF, 0, 0}},
         {"bmp header past the end", &bmp, kImageBmp, 14, {0xFF, 0xFF, 0, 0}},
-        {"bmp 16 bits", &bmp, kImageBmp, 28, {16, 0}},
+        {"bmp 2 bits", &bmp, kImageBmp, 28, {2, 0}},
     };
     for (const Lie& lie : lies)
     {

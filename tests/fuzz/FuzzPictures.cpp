@@ -149,6 +149,19 @@ std::vector<Bytes> Seeds()
     Bytes topDown = header(2, -2, 24, 0, 0, 16);
     topDown.insert(topDown.end(), {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0});
     seeds.push_back(topDown);
+    // 1 and 4 bits with palettes, 4 bits run-length, and 16 bits of 5-5-5.
+    Bytes one = header(5, 2, 1, 0, 2, 8);
+    one.insert(one.end(), {0xA0, 0, 0, 0, 0x50, 0, 0, 0});
+    seeds.push_back(one);
+    Bytes four = header(3, 2, 4, 0, 3, 8);
+    four.insert(four.end(), {0x01, 0x20, 0, 0, 0x21, 0x00, 0, 0});
+    seeds.push_back(four);
+    Bytes rle4 = header(4, 2, 4, 2, 3, 10);
+    rle4.insert(rle4.end(), {4, 0x12, 0, 0, 0, 3, 0x21, 0x00, 0, 1});
+    seeds.push_back(rle4);
+    Bytes sixteen = header(2, 2, 16, 0, 0, 8);
+    sixteen.insert(sixteen.end(), {0x1F, 0x00, 0xE0, 0x03, 0x00, 0x7C, 0xFF, 0x7F});
+    seeds.push_back(sixteen);
 #endif
     return seeds;
 }

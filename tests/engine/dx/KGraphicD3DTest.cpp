@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 namespace
@@ -115,17 +116,52 @@ TEST_F(PictureRig, ColourKeyHidesPixelsExceptInFifteenBitStorage)
     }
 }
 
-TEST_F(PictureRig, SixteenBitFormatsQuantizeColours)
+TEST_F(PictureRig, SixteenBitFormatsDitherBetweenLevelsAndKeepExactColoursFlat)
 {
-    const std::string path = WritePicture("q.tga", 4, 4, true, [](int32_t, int32_t) { return 0x8FCF1FFFu; });
-    KGraphicD3D fifteen, twelve;
-    ASSERT_TRUE(fifteen.LoadPicture(path.c_str(), false, false));
-    ASSERT_TRUE(twelve.LoadPicture(path.c_str(), false, true));
-    fifteen.Blit(0, 0, 4, 4, 0, 0, false, false);
-    twelve.Blit(0, 0, 4, 4, 10, 0, false, false);
-    // Top bits kept, widened again by repeating them: 0x8F -> 10001 -> 0x8C.
-    EXPECT_EQ(Pixel(1, 1), 0x8CCE18u);
-    EXPECT_EQ(Pixel(11, 1), 0x88CC11u);
+    struct Case
+    {
+        const char* name;
+        bool withAlpha; // 4 bits a channel with alpha, else 5
+        uint32_t colour;
+        int step; // between two levels of the format, read back as 8 bits
+        bool exact;
+    } cases[] = {
+        {"15-bit exact", false, 0x8CCE18FFu, 9, true},
+        {"12-bit exact", true, 0x88CC11FFu, 17, true},
+        {"15-bit between", false, 0x8FCF1FFFu, 9, false},
+        {"12-bit between", true, 0x8FCF1FFFu, 17, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path =
+            WritePicture("q.tga", 8, 8, true, [&](int32_t, int32_t) { return c.colour; });
+        KGraphicD3D picture;
+        ASSERT_TRUE(picture.LoadPicture(path.c_str(), false, c.withAlpha));
+        Clear();
+        picture.Blit(0, 0, 8, 8, 0, 0, false, false);
+        for (int shift : {16, 8, 0})
+        {
+            const int want = int(c.colour >> (shift + 8) & 0xFF);
+            // Every 4 x 4 block averages the colour; no pixel is more than a level away.
+            for (int by = 0; by < 8; by += 4)
+                for (int bx = 0; bx < 8; bx += 4)
+                {
+                    int sum = 0;
+                    for (int y = by; y < by + 4; ++y)
+                        for (int x = bx; x < bx + 4; ++x)
+                        {
+                            const int got = int(Pixel(x, y) >> shift & 0xFF);
+                            sum += got;
+                            if (c.exact)
+                                EXPECT_EQ(got, want) << "x " << x << " y " << y << " shift " << shift;
+                            else
+                                EXPECT_LE(std::abs(got - want), c.step) << "x " << x << " y " << y;
+                        }
+                    EXPECT_NEAR(sum / 16.0, want, 1.0) << "block " << bx << "," << by << " shift " << shift;
+                }
+        }
+    }
 }
 
 TEST_F(PictureRig, ModulationDarkensOpaqueBlits)

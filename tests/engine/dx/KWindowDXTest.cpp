@@ -1,6 +1,6 @@
 // The software display on SDL's dummy driver: the view with its own transform order, the clear
 // colour, presents (fade, frame cap, the display's own vertical-blank wait), full screen in a
-// 16-bit back buffer, the lost-surface rule and the window procedure.
+// 16-bit back buffer, pictures kept across resizes and switches, and the window procedure.
 #include "engine/dx/KWindowDX.h"
 #include "app/Clock.h"
 #include "engine/KImage.h"
@@ -8,6 +8,8 @@
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace
 {
@@ -136,12 +138,14 @@ TEST_F(KWindowDXTest, FullScreenDrawsInSixteenBitsAndPicturesComeBack)
     ASSERT_TRUE(image.SaveFile(path.c_str(), kImageTga));
     KGraphicD3D picture;
     ASSERT_TRUE(picture.LoadPicture(path.c_str(), true, false));
+    const uint32_t loads = KGraphicD3D::GetFileLoadCount();
 
     m_display.SetFullScreen(true);
     ASSERT_EQ(m_display.GetBackBuffer()->GetFormat(), KDxFormat::R5G6B5);
     m_display.SetView(0, 0, 0, 1, true);
     picture.Blit(0, 0, 4, 4, 10, 10, false, false);
-    EXPECT_EQ(m_display.GetBackBuffer()->GetRow16(11)[11], 0xFFFF) << "the picture reloaded after the switch";
+    EXPECT_EQ(m_display.GetBackBuffer()->GetRow16(11)[11], 0xFFFF) << "the picture survived the switch";
+    EXPECT_EQ(KGraphicD3D::GetFileLoadCount(), loads) << "without a reload";
     KGraphicD3D grab;
     ASSERT_TRUE(grab.GrabBackBuffer(nullptr));
     m_display.FlipBackBuffer(false, true);
@@ -154,7 +158,7 @@ TEST_F(KWindowDXTest, FullScreenDrawsInSixteenBitsAndPicturesComeBack)
     EXPECT_EQ(Pixel(2, 0), 0u);
 }
 
-TEST_F(KWindowDXTest, ResizingLosesSurfacesAndPicturesReload)
+TEST_F(KWindowDXTest, ResizingReloadsNoPicture)
 {
     TempFolder folder;
     KImage image;
@@ -164,11 +168,31 @@ TEST_F(KWindowDXTest, ResizingLosesSurfacesAndPicturesReload)
     ASSERT_TRUE(image.SaveFile(path.c_str(), kImageTga));
     KGraphicD3D picture;
     ASSERT_TRUE(picture.LoadPicture(path.c_str(), true, false));
-    m_display.Dispatch({platform::kMsgSize, 0, 0});
-    EXPECT_FALSE(m_display.GetBackBuffer()->IsLost()) << "the frame being drawn goes on";
+    const uint32_t loads = KGraphicD3D::GetFileLoadCount();
+    std::remove(path.c_str()); // a reload could only fail now
+    m_display.Dispatch({platform::kMsgSize, 0, 0x03200258});
+    m_display.FlipBackBuffer(false, true);
     ClearTo(0, 0, 0);
     picture.Blit(0, 0, 2, 2, 5, 5, false, false);
     EXPECT_EQ(Pixel(5, 5), 0x00FF00u);
+    EXPECT_EQ(KGraphicD3D::GetFileLoadCount(), loads) << "pictures reloaded on a resize";
+}
+
+TEST(KWindowDXFocus, LosingTheFocusInFullScreenMinimises)
+{
+    struct Display : KWindowDX
+    {
+        void Minimize() override { ++minimised; }
+        int minimised = 0;
+    } display;
+    ASSERT_TRUE(display.CreateGameWindow(800, 600, -1, true, "Gravolith"));
+    display.Dispatch({kWmActivateApp, 0, 0});
+    EXPECT_EQ(display.minimised, 0) << "a window stays where it is";
+    display.SetFullScreen(true);
+    display.Dispatch({kWmActivateApp, 1, 0});
+    EXPECT_EQ(display.minimised, 0);
+    display.Dispatch({kWmActivateApp, 0, 0});
+    EXPECT_EQ(display.minimised, 1) << "full screen gives the desktop back";
 }
 
 TEST_F(KWindowDXTest, ClosingSetsQuitUnlessTheHandlerSwallowsIt)

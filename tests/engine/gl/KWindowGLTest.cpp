@@ -127,6 +127,47 @@ TEST_F(KWindowGLTest, EveryPresentWaitsARefreshPeriodAndTheCapHoldsLonger)
     EXPECT_GE(GetMilliseconds() - capped, 3u * 50);
 }
 
+// A driver that holds swaps to the vertical blank, simulated on the virtual clock at rates a
+// little off the 60 Hz the display counts with: the swap alone paces presents, so every frame
+// shows at one blank, none twice and none skipped. 100 seconds of frames a rate: a second wait
+// on top of the swap repeats a frame every 50 s at 60.02 Hz and every 5 s at 60.2 Hz.
+TEST(KWindowGLVerticalBlank, ASwapHeldToTheBlankIsTheOnlyWait)
+{
+    constexpr uint32_t kFrames = 6000;
+    for (double hz : {59.94, 60.0, 60.02, 60.2})
+    {
+        SCOPED_TRACE(testing::Message() << hz << " Hz");
+        SetClockSource(ClockSource::Virtual);
+        SetSimulatedVerticalBlank(hz);
+        {
+            KWindowGL display(false);
+            ASSERT_TRUE(display.CreateGameWindow(64, 64, -1, true, "vertical blank"));
+            EXPECT_TRUE(display.IsPacedBySwap());
+            SetSimulatedVerticalBlank(hz); // counts from here
+            for (uint32_t frame = 0; frame < kFrames; ++frame)
+            {
+                WaitMilliseconds(int32_t(frame % 9), false); // the frame's own work
+                display.FlipBackBuffer(false, false);
+            }
+            const SimulatedBlanks counts = GetSimulatedBlanks();
+            EXPECT_EQ(counts.presents, kFrames);
+            EXPECT_EQ(counts.blanks, kFrames) << counts.blanks - counts.presents << " frames shown twice";
+        }
+        SetSimulatedVerticalBlank(0);
+        SetClockSource(ClockSource::Real);
+    }
+    // Swaps that do not wait (no blank to wait for on the virtual clock): our own wait paces.
+    SetClockSource(ClockSource::Virtual);
+    KWindowGL display(false);
+    ASSERT_TRUE(display.CreateGameWindow(64, 64, -1, true, "no vertical blank"));
+    EXPECT_FALSE(display.IsPacedBySwap());
+    const uint32_t start = GetMilliseconds();
+    for (int i = 0; i < 7; ++i)
+        display.FlipBackBuffer(false, false);
+    EXPECT_GE(GetMilliseconds() - start, 6u * 1000 / 60);
+    SetClockSource(ClockSource::Real);
+}
+
 TEST_F(KWindowGLTest, WindowProcedureBuildsEventsFromKeysButtonsAndWheel)
 {
     Pump(); // what the window system said about the new window

@@ -7,8 +7,10 @@
 
 #include "support/TempFolder.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace
@@ -30,6 +32,9 @@ protected:
         m_display = CreateDisplay(false);
         ASSERT_TRUE(m_display);
         ASSERT_TRUE(m_display->CreateGameWindow(800, 600, -1, true, "input"));
+        // Each test starts from an empty queue: without the window's own opening events, and
+        // without what scripts of earlier tests posted for no window while video was up.
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         g_events.clear();
     }
     void TearDown() override
@@ -69,6 +74,37 @@ TEST_F(InputOnDisplay, ScriptedInputArrivesAsWindowEvents)
     EXPECT_EQ(g_events[0].x, 120);
     EXPECT_EQ(g_events[0].y, 80);
     EXPECT_EQ(g_events[1].virtualKey, 0x27u);
+}
+
+TEST_F(InputOnDisplay, AClickBehindABurstOfMovesArrivesWithinTwoFrames)
+{
+    // A quick gesture of a high-rate mouse: 200 moves, then a click.
+    std::string script = "0: ";
+    for (int i = 0; i < 200; ++i)
+        script += "mouse " + std::to_string(100 + i) + " " + std::to_string(300 - i) + ", ";
+    script += "press mouse-left\n";
+    m_display->SetEventHandler(Collect);
+    std::string error;
+    ASSERT_TRUE(KInputScript::Start(script, error)) << error;
+    // Two frames of a screen loop: its own pump and the one of the present.
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        m_display->ProcessEvents();
+        m_display->FlipBackBuffer(false, true);
+    }
+    m_display->SetEventHandler(nullptr);
+    int moves = 0;
+    bool clicked = false;
+    for (const KEvent& e : g_events)
+    {
+        moves += e.type == kEventMouseMove;
+        clicked = clicked || (e.type == kEventButtonDown && e.button == 1);
+    }
+    EXPECT_TRUE(clicked) << g_events.size() << " events taken";
+    EXPECT_EQ(moves, 1) << "the moves merge into the latest";
+    ASSERT_FALSE(g_events.empty());
+    EXPECT_EQ(g_events[0].x, 299);
+    EXPECT_EQ(g_events[0].y, 101);
 }
 
 TEST_F(InputOnDisplay, SoftwarePointerDrawsTheTabledArrowAtThePointer)

@@ -4,6 +4,7 @@
 #include "engine/platform/PlatformInput.h"
 #include "engine/platform/PlatformKeys.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -134,6 +135,81 @@ TEST(PlatformWindow, KeysBecomeKeyMessagesWithWindowsParameters)
     EXPECT_EQ(got[5].message, 0x102u);
     EXPECT_EQ(got[6].message, 0x10u); // close
     EXPECT_EQ(got[7].message, 0x12u); // the posted quit
+}
+
+// A French keyboard: A and Q, Z and W swapped, M where the US semicolon is, punctuation on the
+// US M place, and a number row that types symbols unshifted.
+int32_t French(int scancode)
+{
+    switch (scancode)
+    {
+    case SDL_SCANCODE_Q:
+        return SDLK_a;
+    case SDL_SCANCODE_A:
+        return SDLK_q;
+    case SDL_SCANCODE_W:
+        return SDLK_z;
+    case SDL_SCANCODE_Z:
+        return SDLK_w;
+    case SDL_SCANCODE_SEMICOLON:
+        return SDLK_m;
+    case SDL_SCANCODE_M:
+        return SDLK_COMMA;
+    case SDL_SCANCODE_1:
+        return SDLK_AMPERSAND;
+    default:
+        return SDL_GetKeyFromScancode(SDL_Scancode(scancode));
+    }
+}
+
+TEST(PlatformWindow, LettersAndDigitsFollowTheLayoutOtherKeysTheirPlace)
+{
+    auto window = OpenSoftwareWindow();
+    ASSERT_TRUE(window);
+    struct Case
+    {
+        uint32_t virtualKey;
+        SDL_Scancode us, fr;
+    } cases[] = {
+        {'A', SDL_SCANCODE_A, SDL_SCANCODE_Q},
+        {'Q', SDL_SCANCODE_Q, SDL_SCANCODE_A},
+        {'Z', SDL_SCANCODE_Z, SDL_SCANCODE_W},
+        {'W', SDL_SCANCODE_W, SDL_SCANCODE_Z},
+        {'M', SDL_SCANCODE_M, SDL_SCANCODE_SEMICOLON},
+        {'1', SDL_SCANCODE_1, SDL_SCANCODE_1},
+        {0x25, SDL_SCANCODE_LEFT, SDL_SCANCODE_LEFT},
+        {0x20, SDL_SCANCODE_SPACE, SDL_SCANCODE_SPACE},
+        {0x1B, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_ESCAPE},
+        {0x64, SDL_SCANCODE_KP_4, SDL_SCANCODE_KP_4},
+    };
+    for (bool french : {false, true})
+    {
+        platform::SetLayoutForTests(french ? French : nullptr);
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(testing::Message()
+                         << (french ? "French" : "US") << ", virtual key " << c.virtualKey);
+            const SDL_Scancode want = french ? c.fr : c.us;
+            int codes[2] = {};
+            ASSERT_EQ(platform::ScancodesFromVirtualKey(c.virtualKey, codes), 1);
+            EXPECT_EQ(codes[0], int(want));
+            EXPECT_EQ(platform::VirtualKeyFromScancode(want), c.virtualKey);
+        }
+    }
+    EXPECT_EQ(platform::VirtualKeyFromScancode(SDL_SCANCODE_M), 0xBCu) << "the US M place types a comma";
+
+    // A key message names the key the layout puts at its place.
+    platform::SetInputWindow(window->GetNativeHandle());
+    Drain(*window);
+    platform::SetScriptedInput(true);
+    platform::ScriptKey(SDL_SCANCODE_Q, true);
+    const std::vector<WindowMessage> got = Drain(*window);
+    platform::SetScriptedInput(false);
+    platform::SetInputWindow(nullptr);
+    platform::SetLayoutForTests(nullptr);
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got[0].message, 0x100u);
+    EXPECT_EQ(got[0].wParam, uintptr_t('A'));
 }
 
 TEST(PlatformWindow, RefreshRateForPresentsIsTheDesktopsUpTo75Else60)

@@ -342,6 +342,33 @@ TEST(KSoundWithoutDevice, EverythingFailsQuietly)
         unsetenv("SDL_AUDIODRIVER");
 }
 
+TEST(KSoundWithoutDevice, ADeviceReadyLaterIsOpenedByTheNextSoundWhileOthersLive)
+{
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = before ? before : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    platform::SetAudioOutput(platform::AudioOutput::Device);
+    TempFolder folder;
+    folder.Write("level.wav", MakeWav(1, 44100, Constant(1000, kLevel)));
+    const std::string wav = folder / "level.wav";
+    {
+        KSound early;
+        EXPECT_FALSE(early.LoadSample(wav.c_str(), 100, 0, 1));
+        // The output becomes ready while the first sound still lives.
+        platform::SetAudioOutput(platform::AudioOutput::Pull, 44100);
+        KSound later;
+        ASSERT_TRUE(later.LoadSample(wav.c_str(), 100, 0, 1));
+        later.Play();
+        EXPECT_GT(Pull(500).Sounding(), 400u);
+        EXPECT_TRUE(early.LoadSample(wav.c_str(), 100, 0, 1)) << "one device serves every sound";
+    }
+    platform::SetAudioOutput(platform::AudioOutput::Device);
+    if (before)
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
+}
+
 TEST(KSoundOnDiskDriver, PlayingASampleWritesSoundToTheFile)
 {
     TempFolder folder;

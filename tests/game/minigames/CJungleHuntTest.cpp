@@ -73,6 +73,13 @@ protected:
 };
 } // namespace
 
+TEST_F(CJungleHuntTest, TheTilesPictureIsSmoothedForTheSlope)
+{
+    ASSERT_FALSE(static_cast<RecordingGraphic*>(m_tiles.get())->m_smooth);
+    Play(1, [](uint32_t, CJungleHuntState&) { return false; });
+    EXPECT_TRUE(static_cast<RecordingGraphic*>(m_tiles.get())->m_smooth);
+}
+
 TEST_F(CJungleHuntTest, StandsStillWithoutKeysThenRightReachesFullSpeedInSixFrames)
 {
     std::vector<float> speeds;

@@ -59,6 +59,11 @@ protected:
 };
 } // namespace
 
+TEST_F(CPteroRaidTest, TheTilesPictureIsSmoothed)
+{
+    EXPECT_TRUE(static_cast<RecordingGraphic*>(m_tiles.get())->m_smooth);
+}
+
 TEST_F(CPteroRaidTest, TheFirstPterodactylComesOnTheFirstFrame)
 {
     Play(
