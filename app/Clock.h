@@ -27,5 +27,10 @@ void WaitForRefresh(uint32_t refreshHz);
 // Number of WaitForRefresh calls (presented frames) since the clock source was set.
 uint32_t GetPresentCount();
 
+// While held (a paused game), the virtual clock stands still through presents, and the real
+// clock's held time is taken off every later reading: play after a pause goes on as if the
+// pause had never been.
+void HoldClock(bool held);
+
 // Installs the function WaitMilliseconds calls to dispatch one window message.
 void SetMessageDispatcher(void (*dispatchOne)());
