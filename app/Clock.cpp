@@ -14,6 +14,11 @@ uint32_t g_virtualStep = 0;
 uint32_t g_lastRefresh = 0;
 bool g_refreshSeen = false;
 uint32_t g_presentCount = 0;
+// Presents that moved the clock: the 16, 17, 17 pattern follows these, not the held ones.
+uint32_t g_periodCount = 0;
+bool g_held = false;
+uint32_t g_heldSince = 0;    // real milliseconds
+uint32_t g_realOffset = 0;   // real milliseconds held so far
 void (*g_dispatchOne)() = nullptr;
 double g_simulatedHz = 0;
 int64_t g_firstBlank = -1, g_lastBlank = -1;
@@ -22,7 +27,7 @@ uint32_t g_simulatedPresents = 0;
 uint32_t RefreshPeriodEnd(uint32_t refreshHz)
 {
     // Period n ends at floor(n * 1000 / hz) from the first present, so 60 Hz gives 16, 17, 17.
-    const uint64_t n = g_presentCount;
+    const uint64_t n = g_periodCount;
     const uint64_t hz = refreshHz ? refreshHz : 60;
     return uint32_t((n + 1) * 1000 / hz - n * 1000 / hz);
 }
@@ -37,7 +42,7 @@ uint32_t GetMilliseconds()
 {
     if (g_source == ClockSource::Virtual)
         return g_virtualNow;
-    return platform::MonotonicMilliseconds();
+    return platform::MonotonicMilliseconds() - g_realOffset;
 }
 
 void WaitMilliseconds(int32_t duration, bool dispatch)
@@ -69,6 +74,9 @@ void SetClockSource(ClockSource source, uint32_t virtualStepMs)
     g_virtualStep = virtualStepMs;
     g_refreshSeen = false;
     g_presentCount = 0;
+    g_periodCount = 0;
+    g_held = false;
+    g_realOffset = 0;
 }
 
 ClockSource GetClockSource()
@@ -78,6 +86,11 @@ ClockSource GetClockSource()
 
 void WaitForRefresh(uint32_t refreshHz)
 {
+    if (g_held && g_source == ClockSource::Virtual)
+    {
+        ++g_presentCount;
+        return;
+    }
     const uint32_t period = g_virtualStep && g_source == ClockSource::Virtual ? g_virtualStep
                                                                               : RefreshPeriodEnd(refreshHz);
     if (g_refreshSeen)
@@ -108,6 +121,24 @@ void WaitForRefresh(uint32_t refreshHz)
         g_refreshSeen = true;
     }
     ++g_presentCount;
+    ++g_periodCount;
+}
+
+void HoldClock(bool held)
+{
+    if (held == g_held)
+        return;
+    g_held = held;
+    const uint32_t real = platform::MonotonicMilliseconds();
+    if (held)
+    {
+        g_heldSince = real;
+        return;
+    }
+    const uint32_t paused = real - g_heldSince;
+    g_realOffset += paused;
+    if (g_source == ClockSource::Real)
+        g_lastRefresh -= paused;
 }
 
 uint32_t GetPresentCount()

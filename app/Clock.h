@@ -40,6 +40,10 @@ struct SimulatedBlanks
     uint32_t blanks = 0;   // blanks from the first swap's to the last one's, both counted
 };
 SimulatedBlanks GetSimulatedBlanks();
+// While held (a paused game), the virtual clock stands still through presents, and the real
+// clock's held time is taken off every later reading: play after a pause goes on as if the
+// pause had never been.
+void HoldClock(bool held);
 
 // Installs the function WaitMilliseconds calls to dispatch one window message.
 void SetMessageDispatcher(void (*dispatchOne)());

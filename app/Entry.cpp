@@ -8,6 +8,7 @@
 #include "app/LevelHarness.h"
 #include "app/Messages.h"
 #include "app/Renderers.h"
+#include "app/Screenshot.h"
 #include "app/StartupDialog.h"
 #include "engine/KFile.h"
 #include "engine/KInput.h"
@@ -17,10 +18,12 @@
 #include "engine/platform/PlatformProcess.h"
 #include "engine/platform/PlatformWindow.h"
 #include "game/GLevel.h"
+#include "game/GTexts.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -41,6 +44,7 @@ struct HarnessState
     uint32_t frame = 0;
     bool closeRequested = false;
     std::unique_ptr<KGraphic> grabber;
+    ScreenshotKey screenshotKey;
 };
 
 void OnPresent(void* context)
@@ -74,6 +78,8 @@ void OnPresent(void* context)
         state->closeRequested = true;
         platform::ScriptClose();
     }
+    // After the harness's own screenshot, so the note never shows in one.
+    state->screenshotKey.OnPresent(game ? game->GetFont() : nullptr, GetGameText(kTextScreenshotSaved));
 }
 
 struct SolutionState
@@ -81,7 +87,34 @@ struct SolutionState
     std::string folder;
     uint32_t clockStep = 0;
     uint32_t savedClock = 0;
+    std::string recordPath; // each level's arrows go to this path with "-STAGE" before its extension
+    std::vector<GMenuMove> recorded;
 };
+
+// "run.dat" and "map1-2" give "run-map1-2.dat".
+std::string StageRecordPath(const std::string& path, const char* stage)
+{
+    const size_t slash = path.rfind('/');
+    size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        dot = path.size();
+    return path.substr(0, dot) + "-" + stage + path.substr(dot);
+}
+
+void RecordStage(SolutionState& state, const char* stage, bool begins)
+{
+    GLevel* level = GGame::Get()->GetLevel();
+    if (state.recordPath.empty() || std::strncmp(stage, "map", 3) != 0 || !level)
+        return;
+    if (begins)
+    {
+        state.recorded.clear();
+        level->SetMoveRecorder(&state.recorded);
+        return;
+    }
+    level->SetMoveRecorder(nullptr);
+    WriteRecordedMoves(StageRecordPath(state.recordPath, stage), state.recorded);
+}
 
 std::string ReadWholeFile(const std::string& path, bool& found)
 {
@@ -102,6 +135,9 @@ void OnScreen(const char* screen, void*)
 void OnStage(const char* stage, bool begins, void* context)
 {
     auto* state = static_cast<SolutionState*>(context);
+    RecordStage(*state, stage, begins);
+    if (state->folder.empty())
+        return;
     const bool virtualClock = GetClockSource() == ClockSource::Virtual;
     if (begins)
     {
@@ -220,6 +256,8 @@ int RunGame(const EntryOptions& options)
     KInput::HidePointer();
     platform::RaisePriority();
     const uint32_t refreshRate = platform::PlatformWindow::GetEffectiveRefreshRate();
+    // Without a gamepad the setting reads off, but one plugged in later is still taken up.
+    const bool gamepadWanted = settings.gamepad;
     if (settings.gamepad)
         settings.gamepad = KInput::CaptureJoystick(0);
 
@@ -241,28 +279,24 @@ int RunGame(const EntryOptions& options)
         std::setvbuf(harness.trace, nullptr, _IOLBF, 0);
         std::fprintf(harness.trace, "%s\n", kGameTraceHeader);
     }
-    const bool hooked = !harness.screenshotFrames.empty() || harness.trace || harness.stopAfter != 0;
-    if (hooked)
-    {
-        harness.grabber = CreatePicture();
-        SetPresentHook(OnPresent, &harness);
-    }
+    // Always: the screenshot key lives there too.
+    harness.grabber = CreatePicture();
+    SetPresentHook(OnPresent, &harness);
 
     {
         GGame game(display.get(), &settings, int32_t(refreshRate));
         game.SetCampaignStart(options.startWorld, options.startLevel);
         game.SetFirstScreen(options.firstScreen);
-        SolutionState solutions{options.solutionsFolder, options.clockStep};
-        if (!options.solutionsFolder.empty())
-        {
+        game.SetGamepadWanted(gamepadWanted);
+        SolutionState solutions{options.solutionsFolder, options.clockStep, 0, options.recordPath, {}};
+        if (!options.solutionsFolder.empty() || !options.recordPath.empty())
             game.SetStageHook(OnStage, &solutions);
+        if (!options.solutionsFolder.empty())
             game.SetScreenHook(OnScreen, nullptr);
-        }
         game.Run();
         KInput::ReleaseJoystick(0);
     }
-    if (hooked)
-        SetPresentHook(nullptr, nullptr);
+    SetPresentHook(nullptr, nullptr);
     harness.grabber.reset();
     display.reset();
     KInputScript::Stop();

@@ -31,6 +31,9 @@ struct EntryOptions
     // "ptero" or "elevator"; without a file, the scripted input stops. Each starts as its own
     // harness starts it: on a virtual clock from 0, the C library's generator seeded with 1.
     std::string solutionsFolder;
+    // Each level played writes its arrows here as recorded moves, "-map1-2" put before the
+    // extension; "" records nothing.
+    std::string recordPath;
     int32_t startWorld = 1;
     int32_t startLevel = 1;
     GFirstScreen firstScreen = GFirstScreen::Menu;

@@ -40,10 +40,9 @@ private:
 };
 
 // The player learns that this run's settings are lost; the previous file is still in place.
-bool ReportNotSaved(const std::string& target, int error)
+bool ReportNotSaved(const char* what, const std::string& target, int error)
 {
-    std::fprintf(stderr,
-                 "gravolith: the settings could not be saved in %s (%s); the previous ones are kept\n",
+    std::fprintf(stderr, "gravolith: %s could not be saved in %s (%s); the previous ones are kept\n", what,
                  target.c_str(), std::strerror(error));
     std::fflush(stderr);
     return false;
@@ -67,6 +66,16 @@ bool LoadGameSettings(GameSettings& settings, const char* path)
 
 bool SaveGameSettings(const GameSettings& settings, const char* path)
 {
+    char text[256];
+    std::snprintf(text, sizeof(text),
+                  "[options]\r\nmusicvol=%d\r\nsoundvol=%d\r\nfullscreen=%d\r\nopengl=%d\r\ngamepad=%d\r\n",
+                  int(settings.musicVolume), int(settings.soundVolume), settings.fullscreen ? 1 : 0,
+                  settings.opengl ? 1 : 0, settings.gamepad ? 1 : 0);
+    return WriteFileAtomically(path, text, "the settings");
+}
+
+bool WriteFileAtomically(const char* path, const std::string& text, const char* what)
+{
     const std::string target = GetDiskPath(path);
     CreateFoldersFor(target);
 
@@ -76,19 +85,17 @@ bool SaveGameSettings(const GameSettings& settings, const char* path)
     unlink(temporary.c_str());
     const int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (descriptor < 0)
-        return ReportNotSaved(target, errno);
+        return ReportNotSaved(what, target, errno);
     std::FILE* file = fdopen(descriptor, "wb");
     if (!file)
     {
         const int error = errno;
         close(descriptor);
         std::remove(temporary.c_str());
-        return ReportNotSaved(target, error);
+        return ReportNotSaved(what, target, error);
     }
-    const int written = std::fprintf(file, "[options]\r\nmusicvol=%d\r\nsoundvol=%d\r\nfullscreen=%d\r\nopengl=%d\r\ngamepad=%d\r\n",
-                                     int(settings.musicVolume), int(settings.soundVolume), settings.fullscreen ? 1 : 0,
-                                     settings.opengl ? 1 : 0, settings.gamepad ? 1 : 0);
-    bool ok = written > 0 && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+    const size_t written = std::fwrite(text.data(), 1, text.size(), file);
+    bool ok = written == text.size() && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
     int error = ok ? 0 : errno;
     if (std::fclose(file) != 0 && ok)
     {
@@ -100,5 +107,5 @@ bool SaveGameSettings(const GameSettings& settings, const char* path)
     if (ok)
         error = errno;
     std::remove(temporary.c_str());
-    return ReportNotSaved(target, error);
+    return ReportNotSaved(what, target, error);
 }

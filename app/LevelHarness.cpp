@@ -6,6 +6,7 @@
 #include "app/FramePacer.h"
 #include "app/GameSettings.h"
 #include "app/Renderers.h"
+#include "app/Screenshot.h"
 #include "engine/KFile.h"
 #include "engine/KInput.h"
 #include "engine/KInputScript.h"
@@ -13,6 +14,7 @@
 #include "game/GGame.h"
 #include "game/GLevel.h"
 #include "game/GLevelMapFile.h"
+#include "game/GTexts.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -31,19 +33,24 @@ struct ScreenshotState
 {
     std::vector<uint32_t> frames;
     std::string folder;
-    uint32_t frame = 0; // the frame being presented
+    uint32_t frame = 0; // the frame being presented: presents counted from 0, paused ones too
     KGraphic* grabber = nullptr;
+    ScreenshotKey screenshotKey;
 };
 
 void TakeScreenshot(void* context)
 {
     auto* state = static_cast<ScreenshotState*>(context);
-    if (!std::binary_search(state->frames.begin(), state->frames.end(), state->frame))
-        return;
-    char name[1024];
-    std::snprintf(name, sizeof(name), "%s/frame-%05u.png", state->folder.c_str(), state->frame);
-    if (!state->grabber->SaveScreenshot(name, kShotPng, 0, 0))
-        std::fprintf(stderr, "gravolith: could not write %s\n", name);
+    const uint32_t frame = state->frame++;
+    if (std::binary_search(state->frames.begin(), state->frames.end(), frame))
+    {
+        char name[1024];
+        std::snprintf(name, sizeof(name), "%s/frame-%05u.png", state->folder.c_str(), frame);
+        if (!state->grabber->SaveScreenshot(name, kShotPng, 0, 0))
+            std::fprintf(stderr, "gravolith: could not write %s\n", name);
+    }
+    GGame* game = GGame::Get();
+    state->screenshotKey.OnPresent(game ? game->GetFont() : nullptr, GetGameText(kTextScreenshotSaved));
 }
 
 void WriteTrace(std::FILE* out, uint32_t frame, GLevel& level, const GHero& status)
@@ -73,6 +80,39 @@ bool PlayMenuFrame(KWindow& display, GLevel& level)
     PaceFrame();
     display.FlipBackBuffer(true, true);
     return !display.IsQuit();
+}
+
+bool LevelExists(int32_t world, int32_t level)
+{
+    char name[64];
+    std::snprintf(name, sizeof(name), "data\\map%d-%d.ini", world, level);
+    KFile file;
+    return file.Open(name, kFileModeRead) == kFileOk;
+}
+
+// The levels the data holds, world by world: "1-1 to 1-8, 2-1 to 2-8, ...".
+std::string ListLevels()
+{
+    std::string list;
+    for (int32_t world = 0; world <= 9; ++world)
+    {
+        int32_t first = -1, last = -1;
+        for (int32_t level = 0; level <= 99; ++level)
+            if (LevelExists(world, level))
+            {
+                if (first < 0)
+                    first = level;
+                last = level;
+            }
+        if (first < 0)
+            continue;
+        if (!list.empty())
+            list += ", ";
+        list += std::to_string(world) + "-" + std::to_string(first);
+        if (last != first)
+            list += " to " + std::to_string(world) + "-" + std::to_string(last);
+    }
+    return list;
 }
 
 bool StartInput(const LevelHarnessOptions& options)
@@ -129,6 +169,24 @@ bool RecordedMovesToScript(const std::vector<uint8_t>& records, std::string& scr
     return true;
 }
 
+bool WriteRecordedMoves(const std::string& path, const std::vector<GMenuMove>& moves)
+{
+    std::vector<uint8_t> bytes;
+    for (const GMenuMove& move : moves)
+        for (const uint32_t value : {move.delay, move.action})
+            for (int shift = 0; shift < 32; shift += 8)
+                bytes.push_back(uint8_t(value >> shift));
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    out.close();
+    if (!out)
+    {
+        std::fprintf(stderr, "gravolith: cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
 std::unique_ptr<KWindow> OpenHarnessDisplay(const LevelHarnessOptions& options, GameSettings& settings)
 {
     InitClock();
@@ -165,6 +223,15 @@ int RunLevelHarness(const LevelHarnessOptions& options)
     std::unique_ptr<KWindow> display = OpenHarnessDisplay(options, settings);
     if (!display)
         return 1;
+    if (!LevelExists(options.world, options.level))
+    {
+        const std::string levels = ListLevels();
+        std::fprintf(stderr, "gravolith: there is no level %d-%d here; %s\n", options.world, options.level,
+                     levels.empty() ? "this folder holds no levels (is data.gpk there?)"
+                                    : ("the levels are " + levels).c_str());
+        display->Terminate();
+        return 2;
+    }
     // The back ends wait for the refresh themselves; the pacer stays out of the way.
     SetPacerRefreshRate(kRefreshRate);
     SetPacerVerticalBlank(true);
@@ -178,6 +245,7 @@ int RunLevelHarness(const LevelHarnessOptions& options)
         std::fprintf(trace, "%s\n", kLevelTraceHeader);
 
     int32_t result = 0;
+    bool recordLost = false;
     {
         GGame game(display.get(), &settings, kRefreshRate);
         game.LoadSounds();
@@ -204,8 +272,7 @@ int RunLevelHarness(const LevelHarnessOptions& options)
         shots.folder = options.screenshotFolder;
         std::unique_ptr<KGraphic> grabber = CreatePicture();
         shots.grabber = grabber.get();
-        if (!shots.frames.empty())
-            SetPresentHook(TakeScreenshot, &shots);
+        SetPresentHook(TakeScreenshot, &shots);
 
         if (options.menuReplay)
         {
@@ -215,9 +282,11 @@ int RunLevelHarness(const LevelHarnessOptions& options)
         }
         else
             level->BeginPlay(options.world, options.level);
+        std::vector<GMenuMove> recorded;
+        if (!options.recordPath.empty() && !options.menuReplay)
+            level->SetMoveRecorder(&recorded);
         for (uint32_t frame = 0;; ++frame)
         {
-            shots.frame = frame;
             const bool going = options.menuReplay ? PlayMenuFrame(*display, *level) : level->PlayFrame();
             if (trace)
                 WriteTrace(trace, frame, *level, status);
@@ -228,6 +297,9 @@ int RunLevelHarness(const LevelHarnessOptions& options)
             level->UnloadLevel();
         else
             result = level->EndPlay();
+        level->SetMoveRecorder(nullptr);
+        if (!options.recordPath.empty() && !WriteRecordedMoves(options.recordPath, recorded))
+            recordLost = true;
         SetPresentHook(nullptr, nullptr);
         KInputScript::Stop();
     }
@@ -235,5 +307,5 @@ int RunLevelHarness(const LevelHarnessOptions& options)
         std::fclose(trace);
     std::printf("result %d\n", result);
     display->Terminate();
-    return 0;
+    return recordLost ? 1 : 0;
 }

@@ -26,7 +26,8 @@ struct LevelHarnessOptions
     uint32_t stopAfter = 0;    // frames; 0: play to the level's end
     std::vector<uint32_t> screenshotFrames;
     std::string screenshotFolder = ".";
-    std::string tracePath; // "-" standard output, "" none
+    std::string tracePath;  // "-" standard output, "" none
+    std::string recordPath; // where the arrows played are written as recorded moves; "" none
 };
 
 // The trace's columns, in order.
@@ -35,6 +36,11 @@ extern const char* const kLevelTraceHeader;
 // Turns recorded moves into an input script whose frame 0 is the level's first frame; false
 // with a message when the records are not moves of the arrow keys.
 bool RecordedMovesToScript(const std::vector<uint8_t>& records, std::string& script, std::string& error);
+
+struct GMenuMove;
+// Writes moves as 8-byte records in the format of "menumoves.dat", which --moves replays.
+// False, with the reason printed, when the file cannot be written.
+bool WriteRecordedMoves(const std::string& path, const std::vector<GMenuMove>& moves);
 
 // What every harness run opens first: the clock the options ask for, the settings with their
 // renderer, the 800 x 600 display and the data archive. Null, with the reason printed, when the

@@ -21,8 +21,16 @@ void PrintHelp()
         "\n"
         "First a start-up dialog asks for full screen and gamepad, unless options below answer it;\n"
         "then the game runs.\n"
-        "Settings are kept in local/options.ini beside the program; when that folder is not writable\n"
-        "or the game is installed system-wide, in $XDG_CONFIG_HOME/gravolith (~/.config/gravolith).\n"
+        "Settings are kept in local/options.ini beside the program, the furthest world reached\n"
+        "(for the menu's \"Continue\") in local/progress.ini; when that folder is not writable\n"
+        "or the game is installed system-wide, both are in $XDG_CONFIG_HOME/gravolith\n"
+        "(~/.config/gravolith).\n"
+        "\n"
+        "Keys: the arrows move; P, Pause or the gamepad's Start pause a level or a mini-game (as\n"
+        "does leaving the window): P or Start resumes, Escape gives up a life, M goes back to the\n"
+        "menu. Escape in a level gives up a life. F12 saves a picture of the screen as\n"
+        "gravolith-YYYYMMDD-HHMMSS.png in your pictures folder (XDG_PICTURES_DIR, else ~/Pictures,\n"
+        "else local/).\n"
         "\n"
         "Options:\n"
         "  --help                  show this text and exit\n"
@@ -76,6 +84,10 @@ void PrintHelp()
         "                          stopped); a script's frame 0 is its first frame (solutions:\n"
         "                          assets/minigames)\n"
         "  --moves=FILE            input from recorded moves in the format of menumoves.dat\n"
+        "  --record=FILE           write the arrows (keys or gamepad) of the level played to FILE\n"
+        "                          as recorded moves, for --moves to replay; paused frames are\n"
+        "                          not counted. The whole game writes one file per level, its\n"
+        "                          name before the extension: FILE-map1-1.dat ...\n"
         "  --menu                  play the level as the main menu's background does: the\n"
         "                          moves of data/menumoves.dat, no fade, ending or title\n"
         "                          (needs --frames; with --level=0-0 it is the menu's level)\n");
@@ -208,6 +220,8 @@ int main(int argc, char** argv)
         }
         else if ((value = OptionValue(arg, "--script")))
             harness.inputScript = value;
+        else if ((value = OptionValue(arg, "--record")))
+            harness.recordPath = game.recordPath = value;
         else if ((value = OptionValue(arg, "--moves")))
             harness.recordedMoves = value;
         else if (std::strcmp(arg, "--menu") == 0)

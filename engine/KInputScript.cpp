@@ -133,6 +133,23 @@ bool ParseAction(const std::string& text, uint32_t frame, std::vector<KInputScri
         step.buttons = uint32_t(buttons);
         steps.push_back(step);
     }
+    else if (verb == "gamepad" || verb == "focus")
+    {
+        std::string state;
+        in >> state;
+        state = lower(state);
+        using Kind = KInputScript::ActionKind;
+        if (verb == "gamepad" && (state == "plug" || state == "unplug"))
+            step.kind = state == "plug" ? Kind::GamepadPlug : Kind::GamepadUnplug;
+        else if (verb == "focus" && (state == "lost" || state == "gained"))
+            step.kind = state == "lost" ? Kind::FocusLost : Kind::FocusGained;
+        else
+        {
+            error = verb == "gamepad" ? "gamepad needs plug or unplug" : "focus needs lost or gained";
+            return false;
+        }
+        steps.push_back(step);
+    }
     else if (verb == "close")
     {
         step.kind = KInputScript::ActionKind::Close;
@@ -172,6 +189,14 @@ void Apply(const KInputScript::Step& step)
         break;
     case KInputScript::ActionKind::Joystick:
         platform::ScriptJoystick(uint32_t(step.x), uint32_t(step.y), step.buttons);
+        break;
+    case KInputScript::ActionKind::GamepadPlug:
+    case KInputScript::ActionKind::GamepadUnplug:
+        platform::ScriptJoystickConnected(step.kind == KInputScript::ActionKind::GamepadPlug);
+        break;
+    case KInputScript::ActionKind::FocusLost:
+    case KInputScript::ActionKind::FocusGained:
+        platform::ScriptFocus(step.kind == KInputScript::ActionKind::FocusGained);
         break;
     case KInputScript::ActionKind::Close:
         platform::ScriptClose();

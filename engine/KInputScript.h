@@ -8,6 +8,8 @@
 //   50: hold Space 12          (pressed for 12 frames)
 //   60: click mouse-left       (press mouse-left / release mouse-left also work)
 //   70: joystick 0 32767 1     (x, y in 0..65535, button mask)
+//   80: gamepad unplug         (gamepad plug puts it back)
+//   90: focus lost             (focus gained: the window has it again)
 //   900: close                 (asks the window to close)
 //
 // Key names are the engine's (Left, Up, Down, Right, Space, Return, Escape, A..Z, F1..F12, ...),
@@ -29,6 +31,10 @@ public:
         MouseDown,
         MouseUp,
         Joystick,
+        GamepadPlug,
+        GamepadUnplug,
+        FocusLost,
+        FocusGained,
         Close,
     };
     struct Step

@@ -7,7 +7,11 @@
 #include "app/FramePacer.h"
 #include "app/Renderers.h"
 #include "engine/KFile.h"
+#include "engine/KInput.h"
+#include "engine/platform/PlatformInput.h"
+#include "engine/platform/PlatformProcess.h"
 #include "game/GLevel.h"
+#include "game/GPause.h"
 
 #include <algorithm>
 
@@ -43,6 +47,7 @@ GGame::GGame(KWindow* display, GameSettings* settings, int32_t refreshRate)
     {
         m_root = std::make_unique<KWidget>(m_display);
         m_display->SetEventHandler(KWidget::DispatchEvent);
+        GPause::InstallHook(m_display);
     }
     // Both displays hold every present to the refresh themselves (the software one always, the
     // OpenGL one through the swap interval or, where that is refused, its own wait), so the
@@ -57,7 +62,10 @@ GGame::~GGame()
     FreeResources();
     m_music.reset();
     if (m_display)
+    {
         m_display->SetEventHandler(nullptr);
+        GPause::RemoveHook(m_display);
+    }
     m_root.reset();
     KWidget::SetPressHandler(nullptr);
     g_game = nullptr;
@@ -93,9 +101,10 @@ void GGame::Run()
     const int32_t archive = RegisterArchive("data.gpk");
     // Loose files under data\ may stand in for the archive; when not even the font, the first
     // file read, can be found, the archive is what is missing or damaged.
+    // Named with the folder it was looked for in, so the player knows where it should be.
     if (!DataFileExists("data\\font.tga"))
         ShowFatalError(archive == kFileOk || DataFileExists("data.gpk") ? kMsgCorrupted : kMsgNotFound,
-                       "data.gpk");
+                       (platform::GetCurrentFolder() + "/data.gpk").c_str());
     LoadFont();
     ShowLoadingScreen();
     if (m_display->IsQuit())
@@ -223,6 +232,23 @@ std::unique_ptr<KGraphic> GGame::LoadDataPicture(const char* fileName, bool high
 bool GGame::IsGamepadOn() const
 {
     return m_settings->gamepad;
+}
+
+bool GGame::WatchGamepad()
+{
+    if (!m_settings->gamepad && !m_padWanted)
+        return false;
+    const bool connected = platform::IsJoystickConnected(0);
+    const bool unplugged = m_padCaptured && m_padConnected && !connected;
+    // Captured again on each arrival: the device may be a new one.
+    if (connected && !m_padConnected)
+    {
+        m_padCaptured = KInput::CaptureJoystick(0);
+        if (m_padCaptured)
+            m_settings->gamepad = true;
+    }
+    m_padConnected = connected;
+    return unplugged;
 }
 
 void GGame::LoadSounds()

@@ -66,6 +66,12 @@ public:
     // "data\" + name; a picture that cannot be loaded ends the program with "not found".
     std::unique_ptr<KGraphic> LoadDataPicture(const char* fileName, bool highQuality);
     bool IsGamepadOn() const;
+    // Once a frame where the gamepad matters: with the setting on, a gamepad plugged in after
+    // the start is captured. True on the frame a captured gamepad was found unplugged.
+    bool WatchGamepad();
+    // The player asked for the gamepad though none was there at the start (the setting then
+    // reads off): one plugged in later is still taken up, and turns the setting on.
+    void SetGamepadWanted(bool wanted) { m_padWanted = wanted; }
 
     // The 24 effects of data\sfx\, each its own sound so that repeated files overlap themselves.
     void LoadSounds();
@@ -130,8 +136,13 @@ private:
     void ShowGameOver();
     void ShowVictory();
     // GGameCampaign.cpp
-    GVerdict PlayCampaign();
+    // From world and level on (1-1 for "Play", a world's first level for "Continue").
+    GVerdict PlayCampaign(int32_t world, int32_t level);
     int32_t EnterLevel(int32_t world, int32_t level);
+    // The card before a mini-game: its name and keys over its dimmed backdrop, about two
+    // seconds or until a key; false when the window was closed.
+    bool ShowTitleCard(const char* background, int32_t text);
+    void AddCardLines(const char* text, int32_t& y);
     void NotifyStage(const char* stage, bool begins);
     void NotifyScreen(const char* screen);
     // GMainMenu.cpp
@@ -161,6 +172,9 @@ private:
     std::unique_ptr<KGraphic> m_victoryBackground;
     std::unique_ptr<KGraphic> m_victoryTitle;
 
+    bool m_padWanted = false;
+    bool m_padCaptured = false;
+    bool m_padConnected = false;
     int32_t m_startWorld = 1;
     int32_t m_startLevel = 1;
     GFirstScreen m_firstScreen = GFirstScreen::Menu;

@@ -2,12 +2,22 @@
 // between them; it ends in the game-over screen, the victory screen or a closed window.
 #include "game/GGame.h"
 
+#include "app/Clock.h"
+#include "app/FramePacer.h"
+#include "app/Renderers.h"
+#include "engine/KInput.h"
+#include "game/GTexts.h"
+
 #include "game/GLevel.h"
+#include "game/GPause.h"
+#include "game/GProgress.h"
 #include "game/minigames/CElevatorPuzzle.h"
 #include "game/minigames/CJungleHunt.h"
 #include "game/minigames/CPteroRaid.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace
 {
@@ -16,20 +26,38 @@ constexpr int32_t kLevelsPerWorld[] = {0, 8, 8, 8, 0};
 constexpr int32_t kCompleted = 3;
 constexpr int32_t kNoLivesLeft = 1;
 constexpr int32_t kWindowClosed = 0;
+// About two seconds at 60 frames a second.
+constexpr int32_t kCardFrames = 120;
+constexpr int32_t kCardFadeFrames = 15;
+
+// Any key, mouse button or gamepad button, held now.
+uint32_t HeldInputs(bool gamepad)
+{
+    uint32_t held = 0;
+    for (int32_t key = 0; key < kKeyCount; ++key)
+        if (KInput::IsKeyDown(key))
+            held |= 1;
+    if (KInput::IsLeftButtonDown() || KInput::IsRightButtonDown())
+        held |= 2;
+    if (gamepad && KInput::IsJoystickButtonDown(0, ~0u))
+        held |= 4;
+    return held;
+}
 } // namespace
 
-GVerdict GGame::PlayCampaign()
+GVerdict GGame::PlayCampaign(int32_t world, int32_t level)
 {
     m_heroStatus->m_lives = kMaxLives;
     m_heroStatus->m_health = kFullHealth;
-    int32_t world = m_startWorld;
-    int32_t level = m_startLevel;
     // A run started further on (a test entry point) meets what the campaign would have met there.
     int32_t result = world == 1 && level == 1 ? kCompleted : EnterLevel(world, level);
     while (result == kCompleted)
     {
         char stage[32];
         std::snprintf(stage, sizeof(stage), "map%d-%d", world, level);
+        // "Continue" starts at this world from now on.
+        if (level == 1)
+            SaveReachedWorld(world);
         NotifyStage(stage, true);
         result = m_level->PlayLevel(world, level);
         NotifyStage(stage, false);
@@ -40,6 +68,8 @@ GVerdict GGame::PlayCampaign()
         {
             if (world == 1)
             {
+                if (!ShowTitleCard("jhsky.tga", kTextJungleCard))
+                    return kVerdictQuit;
                 std::unique_ptr<KGraphic> tiles = LoadDataPicture("tiles1.tga", false);
                 NotifyStage("jungle", true);
                 CJungleHunt hunt;
@@ -51,12 +81,16 @@ GVerdict GGame::PlayCampaign()
             }
             else if (world == 2)
             {
+                if (!ShowTitleCard("minigamebg2.tga", kTextPteroCard))
+                    return kVerdictQuit;
                 std::unique_ptr<KGraphic> tiles = LoadDataPicture("tiles2.tga", false);
                 NotifyStage("ptero", true);
                 CPteroRaid raid(m_display, m_heroStatus.get(), m_health.get(), tiles.get());
                 result = raid.Run();
                 NotifyStage("ptero", false);
             }
+            if (result == kResultLeftToMenu)
+                break;
             if (kLevelsPerWorld[world + 1] == 0)
             {
                 ShowVictory();
@@ -85,9 +119,12 @@ int32_t GGame::EnterLevel(int32_t world, int32_t level)
         PlayMusic("music2.ogg");
     if (world == 3 && level == 1)
         PlayMusic("music3.ogg");
+
     // The elevator puzzle comes after level 7 of the last world, before its last level.
     if (world == 3 && level == 8)
     {
+        if (!ShowTitleCard("fond2.tga", kTextElevatorCard))
+            return kWindowClosed;
         // The stage begins before the puzzle is made: it seeds its patterns from the clock.
         NotifyStage("elevator", true);
         CElevatorPuzzle puzzle(m_display);
@@ -108,4 +145,58 @@ void GGame::NotifyScreen(const char* screen)
 {
     if (m_screenHook)
         m_screenHook(screen, m_screenContext);
+}
+
+bool GGame::ShowTitleCard(const char* background, int32_t text)
+{
+    // The card takes no time from the game: the clock stands still behind it.
+    HoldClock(true);
+    std::unique_ptr<KGraphic> picture = LoadDataPicture(background, false);
+    picture->SetTextureFilter(true);
+    std::unique_ptr<KGraphic> shade = CreatePicture();
+    uint32_t held = HeldInputs(IsGamepadOn());
+    for (int32_t frame = 0; frame < kCardFrames; ++frame)
+    {
+        MarkFrameStart();
+        m_display->ProcessEvents();
+        if (m_display->IsQuit())
+            break;
+        // Any key, button or click that goes down skips the card.
+        const uint32_t now = HeldInputs(IsGamepadOn());
+        if ((now & ~held) != 0)
+            break;
+        held = now;
+        m_display->SetView(0, 0, 0, 1, true);
+        m_display->SetBrightness(1);
+        picture->BlitStretch(0, 0, picture->GetWidth(), picture->GetHeight(), 0, 0, 800, 600, 1, 0);
+        shade->DrawRectangle(0, 0, 800, 600, 0, 0, 0, 0.6f);
+        const int32_t left = kCardFrames - 1 - frame;
+        const float alpha = float(std::min({frame, left, kCardFadeFrames})) / float(kCardFadeFrames);
+        m_font->SetFontAlpha(alpha);
+        int32_t y = 170;
+        AddCardLines(GetGameText(GText(text)), y);
+        m_font->SetFontAlpha(1);
+        PaceFrame();
+        m_display->FlipBackBuffer(true, true);
+    }
+    HoldClock(false);
+    return !m_display->IsQuit();
+}
+
+void GGame::AddCardLines(const char* text, int32_t& y)
+{
+    // The first line is the name; the others, the keys or the goal, a little tighter.
+    std::string all = text;
+    size_t start = 0;
+    for (int32_t line = 0; start <= all.size(); ++line)
+    {
+        const size_t end = all.find('\n', start);
+        const std::string part =
+            all.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        m_font->DrawStringCentered(part.c_str(), 0, 800, y, line == 0 ? -4 : -8);
+        y += line == 0 ? 100 : 66;
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
 }

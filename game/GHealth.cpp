@@ -32,7 +32,8 @@ GHealth::GHealth(KWindow* display)
 
 GHealth::~GHealth() = default;
 
-void GHealth::Draw(int32_t health, int32_t lives, bool frozen, float visibility, float tint)
+void GHealth::Draw(int32_t health, int32_t lives, bool frozen, float visibility, float tint,
+                   float livesVisibility)
 {
     KGraphic* picture = m_picture.get();
     picture->SetColorModulation(tint, tint, tint, 1);
@@ -57,13 +58,13 @@ void GHealth::Draw(int32_t health, int32_t lives, bool frozen, float visibility,
     K_ASSERT(shown <= 3, __LINE__);
     if (shown > 0)
         picture->BlitAlphaRotateScale(160, kIconTop, float(kIconEdges[size_t(shown)]), kIconBottom, kIconRowX,
-                                      kIconRowY, 0, 1, 1, false, false);
+                                      kIconRowY, 0, 1, livesVisibility, false, false);
 
     if (m_lossCounter > 0 && !frozen)
     {
         K_ASSERT(shown < 3, 92);
         m_lossCounter -= kAnimationStep;
-        DrawIcon(picture, shown, float(m_lossCounter) / 128, float(m_lossCounter) / 256);
+        DrawIcon(picture, shown, float(m_lossCounter) / 128, float(m_lossCounter) / 256 * livesVisibility);
     }
     if (m_gainCounter > 0 && !frozen)
     {
@@ -71,10 +72,10 @@ void GHealth::Draw(int32_t health, int32_t lives, bool frozen, float visibility,
         K_ASSERT(shown >= 0 && shown < 3, 104);
         m_gainCounter -= kAnimationStep;
         const int32_t grown = kAnimationStart - m_gainCounter;
-        DrawIcon(picture, shown, float(grown) / 128, float(grown) / 256);
+        DrawIcon(picture, shown, float(grown) / 128, float(grown) / 256 * livesVisibility);
     }
 
-    picture->BlitAlphaRotateScale(160, 98, 256, 128, 688, 564, 0, 1, 1, false, false);
+    picture->BlitAlphaRotateScale(160, 98, 256, 128, 688, 564, 0, 1, livesVisibility, false, false);
 }
 
 void DrawProgressGauge(KGraphic* picture, double progress, int32_t shift, float alpha)

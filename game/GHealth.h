@@ -17,7 +17,9 @@ public:
     GHealth(const GHealth&) = delete;
     GHealth& operator=(const GHealth&) = delete;
 
-    void Draw(int32_t health, int32_t lives, bool frozen, float visibility, float tint);
+    // visibility fades the health block, livesVisibility the lives row.
+    void Draw(int32_t health, int32_t lives, bool frozen, float visibility, float tint,
+              float livesVisibility = 1);
 
     // Set to 256 by the code that takes or gives a life; each unfrozen Draw counts down by 16.
     void StartLossAnimation() { m_lossCounter = kAnimationStart; }

@@ -53,6 +53,7 @@ void GLevel::ResetLevel()
     m_jumpHintAlpha = 1;
     m_healthAlpha = 1;
     m_progressAlpha = 1;
+    m_livesAlpha = 1;
     m_menuMoveCursor = 0;
     m_replayFrame = 0;
 

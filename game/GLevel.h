@@ -146,6 +146,15 @@ struct GMenuMove
     uint32_t action = 0; // bit 31 pressed; bits 0 to 30 the input: 0 up, 1 down, 2 left, 3 right
 };
 
+// A rectangle of the screen: left and top inside, right and bottom outside.
+struct GScreenBox
+{
+    int32_t left, top, right, bottom;
+};
+// Where the lives row and the progress gauge are drawn.
+constexpr GScreenBox kLivesRowBox = {676, 516, 800, 600};
+constexpr GScreenBox kProgressBox = {16, 10, 250, 110};
+
 class GLevel
 {
 public:
@@ -164,7 +173,8 @@ public:
     // Puts every actor at its start: the start of each attempt.
     void ResetLevel();
 
-    // Plays the level to its end: 3 completed, 1 no lives left, 0 the window was closed.
+    // Plays the level to its end: 3 completed, 2 left for the menu from the pause, 1 no lives
+    // left, 0 the window was closed.
     int32_t PlayLevel(int32_t world, int32_t level);
     // The same in pieces, for a harness that looks at every frame: BeginPlay loads the level,
     // PlayFrame runs one frame and tells whether the level goes on, EndPlay unloads it and
@@ -172,6 +182,9 @@ public:
     void BeginPlay(int32_t world, int32_t level);
     bool PlayFrame();
     int32_t EndPlay();
+    // While set, every played frame adds the changes of the arrows (keys or gamepad) to moves,
+    // in the format of "menumoves.dat", so that the run can be replayed; null stops recording.
+    void SetMoveRecorder(std::vector<GMenuMove>* moves) { m_recorder = moves; }
     // One frame of the menu's background level, driven by the recorded moves; the menu clears,
     // presents and paces the frame itself.
     void ReplayStep();
@@ -190,6 +203,7 @@ public:
     float GetTitleSpeed() const { return m_titleSpeed; }
     float GetHealthAlpha() const { return m_healthAlpha; }
     float GetProgressAlpha() const { return m_progressAlpha; }
+    float GetLivesAlpha() const { return m_livesAlpha; }
     bool IsWinBannerShown() const { return m_winBannerShown; }
     float GetWinBannerY() const { return m_winBannerY; }
     std::array<GDinosaur, kMaxDinosaurs>& GetDinosaurs() { return m_dinosaurs; }
@@ -271,6 +285,7 @@ private:
 
     // the frame (GLevelPlay.cpp)
     void ReadInput();
+    void RecordInput();
     void TakeFrameTime();
     void RunFrameSteps(bool replay);
     void DrawTitle();
@@ -285,6 +300,8 @@ private:
     void UpdateEmitters();
     void DrawBorder();
     void UpdateHealthDisplay();
+    // Whether the hero, the wheel or a dinosaur is drawn over any of the box.
+    bool IsAnyoneUnder(const GScreenBox& box) const;
     void DrawProgressDisplay();
     void DrawWinBanner();
     void DrawJumpHint();
@@ -346,6 +363,7 @@ private:
     int32_t m_cameraY = 0;
 
     // fade and ending
+    bool m_leftToMenu = false;
     float m_fade = 0;
     int32_t m_fadeDirection = 0;
     int32_t m_ending = 0;
@@ -358,6 +376,12 @@ private:
     float m_titleY = 0;
     float m_titleSpeed = 0;
     char m_title[256] = {};
+
+    // recording the input (frames played, paused ones not counted)
+    std::vector<GMenuMove>* m_recorder = nullptr;
+    uint32_t m_playFrame = 0;
+    uint32_t m_lastRecordFrame = 0;
+    std::array<bool, 4> m_recordedInputs{};
 
     // input of this frame
     bool m_up = false;
@@ -432,6 +456,7 @@ private:
     // overlays
     float m_healthAlpha = 1;
     float m_progressAlpha = 1;
+    float m_livesAlpha = 1;
     bool m_winBannerShown = false;
     float m_winBannerY = 0;
     float m_winBannerSpeed = 0;

@@ -200,8 +200,35 @@ void GLevel::UpdateHealthDisplay()
         m_healthAlpha = std::max(m_healthAlpha - kOverlayStep, 0.0f);
     else
         m_healthAlpha = std::min(m_healthAlpha + kOverlayStep, 1.0f);
-    m_health->Draw(m_heroStatus->m_health, m_heroStatus->m_lives, m_fadeDirection != 0, m_healthAlpha,
-                   m_fade);
+    // The lives row sits over the exit, where every level ends: it makes way for anyone there.
+    if (IsAnyoneUnder(kLivesRowBox))
+        m_livesAlpha = std::max(m_livesAlpha - kOverlayStep, 0.0f);
+    else
+        m_livesAlpha = std::min(m_livesAlpha + kOverlayStep, 1.0f);
+    m_health->Draw(m_heroStatus->m_health, m_heroStatus->m_lives, m_fadeDirection != 0, m_healthAlpha, m_fade,
+                   m_livesAlpha);
+}
+
+bool GLevel::IsAnyoneUnder(const GScreenBox& box) const
+{
+    auto overlaps = [&box](int32_t left, int32_t top, int32_t width, int32_t height)
+    { return left + width > box.left && left < box.right && top + height > box.top && top < box.bottom; };
+    const GHeroAnimation& cell = GHero::GetHeroAnimation(m_hero.animation);
+    if (overlaps(m_hero.drawX + cell.offsetX + 4, m_hero.drawY + cell.offsetY - m_cameraY, cell.cellWidth - 8,
+                 cell.cellHeight))
+        return true;
+    if (overlaps(m_wheel.x + kPlayfieldLeft, m_wheel.y - m_cameraY + 5, kTileSize, kTileSize))
+        return true;
+    for (const GDinosaur& dinosaur : m_dinosaurs)
+    {
+        // The small dinosaur's cell, or the triceratops' below its trimmed top.
+        const bool small = dinosaur.type == 0;
+        if (dinosaur.active &&
+            overlaps(int32_t(dinosaur.x) + kPlayfieldLeft, dinosaur.y - m_cameraY + (small ? 8 : 1),
+                     small ? 110 : 128, small ? 62 : 69))
+            return true;
+    }
+    return false;
 }
 
 void GLevel::DrawProgressDisplay()
@@ -209,7 +236,8 @@ void GLevel::DrawProgressDisplay()
     const GHeroAnimation& cell = GHero::GetHeroAnimation(m_hero.animation);
     const int32_t left = m_hero.drawX + cell.offsetX + 4;
     const int32_t top = m_hero.drawY + cell.offsetY - m_cameraY;
-    if (left < 250 && left + cell.cellWidth - 8 > 16 && top < 110 && top + cell.cellHeight > 16)
+    if ((left < 250 && left + cell.cellWidth - 8 > 16 && top < 110 && top + cell.cellHeight > 16) ||
+        IsAnyoneUnder(kProgressBox))
         m_progressAlpha = std::max(m_progressAlpha - kOverlayStep, 0.0f);
     else
         m_progressAlpha = std::min(m_progressAlpha + kOverlayStep, 1.0f);

@@ -9,6 +9,7 @@
 #include "engine/KInput.h"
 #include "game/GGame.h"
 #include "game/GLevelGeometry.h"
+#include "game/GPause.h"
 #include "game/GTexts.h"
 
 #include <cstdio>
@@ -35,6 +36,13 @@ void GLevel::BeginPlay(int32_t world, int32_t level)
     UpdateHealthDisplay();
     if (m_healthAlpha < 1)
         m_healthAlpha = 0;
+    if (m_livesAlpha < 1)
+        m_livesAlpha = 0;
+    m_leftToMenu = false;
+    m_playFrame = 0;
+    m_lastRecordFrame = 0;
+    m_recordedInputs = {};
+    GPause::Reset();
     std::snprintf(m_title, sizeof(m_title), GetGameText(kTextLevelTitle), world, level);
 }
 
@@ -47,8 +55,12 @@ bool GLevel::PlayFrame()
     RunFrameSteps(false);
     DrawTitle();
     m_window->SetBrightness(1);
+    if (GPause::Check(m_window, true) == GPauseChoice::Menu)
+        m_leftToMenu = true;
     PaceFrame();
     m_window->FlipBackBuffer(true, true);
+    if (m_leftToMenu)
+        return false;
     if ((m_ending == kEndingCompleted || m_ending == kEndingGameOver) && m_fadeDirection == 0)
         return false;
     return !m_window->IsQuit();
@@ -57,7 +69,10 @@ bool GLevel::PlayFrame()
 int32_t GLevel::EndPlay()
 {
     const int32_t ending = m_ending;
+    GPause::EndStage();
     UnloadLevel();
+    if (m_leftToMenu)
+        return kResultLeftToMenu;
     if (ending == kEndingCompleted)
         return 3;
     if (ending == kEndingGameOver)
@@ -79,6 +94,24 @@ void GLevel::ReadInput()
     m_down = KInput::IsKeyDown(kKeyDown) || (gamepad && KInput::IsJoystickDown(0));
     m_left = KInput::IsKeyDown(kKeyLeft) || (gamepad && KInput::IsJoystickLeft(0));
     m_right = KInput::IsKeyDown(kKeyRight) || (gamepad && KInput::IsJoystickRight(0));
+    if (m_recorder)
+        RecordInput();
+    m_playFrame += 1;
+}
+
+void GLevel::RecordInput()
+{
+    // A record acts in the frame its delay reaches, counted from 1 for the level's first frame.
+    const std::array<bool, 4> inputs = {m_up, m_down, m_left, m_right};
+    for (uint32_t input = 0; input < 4; ++input)
+    {
+        if (inputs[input] == m_recordedInputs[input])
+            continue;
+        m_recordedInputs[input] = inputs[input];
+        const uint32_t frame = m_playFrame + 1;
+        m_recorder->push_back({frame - m_lastRecordFrame, input | (inputs[input] ? kPressedBit : 0)});
+        m_lastRecordFrame = frame;
+    }
 }
 
 void GLevel::ReplayStep()

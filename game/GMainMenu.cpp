@@ -8,10 +8,13 @@
 #include "engine/KWidgetSlider.h"
 #include "engine/KWidgetText.h"
 #include "game/GLevel.h"
+#include "game/GProgress.h"
 #include "game/GScreenLoop.h"
 #include "game/GTexts.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -41,8 +44,9 @@ struct Latch
 class GMenuVisit
 {
 public:
+    // With a world reached, "Continue" heads the column.
     GMenuVisit(GGame& game, KWidget* root, KBitmapFont* font, KGraphic* button, KGraphic* progressBar,
-               KGraphic* knob)
+               KGraphic* knob, bool withContinue)
         : m_game(game)
     {
         const int32_t w = int32_t(button->GetWidth());
@@ -61,9 +65,14 @@ public:
             return b;
         };
         m_mainPage = std::make_unique<KWidget>(root, 0, 0, 800, 600, 1.0f);
+        if (withContinue)
+            m_continue = makeButton(m_mainPage.get(), -32767, -32767, kTextContinue);
         m_play = makeButton(m_mainPage.get(), -32767, -32767, kTextPlay);
         m_options = makeButton(m_mainPage.get(), -32767, -32767, kTextOptions);
         m_exit = makeButton(m_mainPage.get(), -32767, -32767, kTextExit);
+        if (m_continue)
+            m_column.push_back(m_continue);
+        m_column.insert(m_column.end(), {m_play, m_options, m_exit});
 
         m_optionsPage = std::make_unique<KWidget>(root, 0, 0, 800, 600, 0.0f);
         const int32_t trackWidth = int32_t(progressBar->GetWidth());
@@ -101,18 +110,25 @@ public:
     bool IsMainShown() const { return m_mainPage->GetAlpha() == 1.0f; }
     bool IsOptionsShown() const { return m_optionsPage->GetAlpha() == 1.0f; }
 
+    int32_t GetButtonCount() const { return int32_t(m_column.size()); }
+
     void PlaceButtons(int32_t top)
     {
-        KWidgetButton* column[3] = {m_play, m_options, m_exit};
-        for (int32_t i = 0; i < 3; ++i)
-            column[i]->SetRect(770 - m_buttonWidth, top + i * (m_buttonHeight + 20), m_buttonWidth,
-                               m_buttonHeight);
+        for (size_t i = 0; i < m_column.size(); ++i)
+            m_column[i]->SetRect(770 - m_buttonWidth, top + int32_t(i) * (m_buttonHeight + 20), m_buttonWidth,
+                                 m_buttonHeight);
     }
 
-    // Clicks and slider changes; true with the verdict once "Play" or "Exit" was chosen.
-    bool TakeClicks(bool& play)
+    // Clicks and slider changes; true with the verdict once "Continue", "Play" or "Exit" was chosen.
+    bool TakeClicks(bool& play, bool& continues)
     {
         bool leave = false;
+        if (m_continue && m_continue->WasClicked())
+        {
+            leave = true;
+            play = true;
+            continues = true;
+        }
         if (m_play->WasClicked())
         {
             leave = true;
@@ -180,12 +196,13 @@ public:
         KWidget* musicKnob = m_music->GetKnob();
         KWidget* effectsKnob = m_effects->GetKnob();
 
+        // Up from the top, or from no button, goes to the bottom; Down from the bottom to the top.
+        const auto place = std::find(m_column.begin(), m_column.end(), focus);
         if (m_up.Begins(up))
         {
             if (IsMainShown())
-                KWidget::SetHover(focus == m_options ? m_play
-                                  : focus == m_exit  ? static_cast<KWidget*>(m_options)
-                                                     : m_exit);
+                KWidget::SetHover(place != m_column.end() && place != m_column.begin() ? *(place - 1)
+                                                                                       : m_column.back());
             else if (IsOptionsShown())
                 KWidget::SetHover(focus == effectsKnob ? musicKnob
                                   : focus == m_done    ? effectsKnob
@@ -194,9 +211,8 @@ public:
         if (m_down.Begins(down))
         {
             if (IsMainShown())
-                KWidget::SetHover(focus == m_options ? m_exit
-                                  : focus == m_play  ? static_cast<KWidget*>(m_options)
-                                                     : m_play);
+                KWidget::SetHover(place != m_column.end() && place + 1 != m_column.end() ? *(place + 1)
+                                                                                         : m_column.front());
             else if (IsOptionsShown())
                 KWidget::SetHover(focus == musicKnob     ? effectsKnob
                                   : focus == effectsKnob ? static_cast<KWidget*>(m_done)
@@ -238,7 +254,8 @@ public:
         }
 
         const bool pressBegins = m_press.Begins(press);
-        if (pressBegins && (focus == m_play || focus == m_options || focus == m_exit || focus == m_done))
+        const bool onButton = std::find(m_column.begin(), m_column.end(), focus) != m_column.end();
+        if (pressBegins && (onButton || focus == m_done))
         {
             m_keyPressed = static_cast<KWidgetButton*>(focus);
             m_keyPressed->SetState(kWidgetPressed);
@@ -274,12 +291,14 @@ private:
     int32_t m_buttonHeight = 0;
     std::unique_ptr<KWidget> m_mainPage;
     std::unique_ptr<KWidget> m_optionsPage;
-    KWidgetButton* m_play = nullptr; // the widgets are owned by their pages
+    KWidgetButton* m_continue = nullptr; // the widgets are owned by their pages
+    KWidgetButton* m_play = nullptr;
     KWidgetButton* m_options = nullptr;
     KWidgetButton* m_exit = nullptr;
     KWidgetButton* m_done = nullptr;
     KWidgetSlider* m_music = nullptr;
     KWidgetSlider* m_effects = nullptr;
+    std::vector<KWidgetButton*> m_column; // the main page's buttons, top down
     Latch m_up;
     Latch m_down;
     Latch m_press;
@@ -307,12 +326,16 @@ void GGame::RunMainMenu()
         const int32_t logoHeight = int32_t(m_menuLogo->GetHeight());
         const int32_t buttonHeight = int32_t(m_menuButton->GetHeight()) / 5;
         const int32_t logoRest = (600 - logoHeight) / 2;
-        const int32_t columnRest = (560 - 3 * buttonHeight) / 2;
+        const int32_t reached = LoadReachedWorld();
 
         bool play = false;
+        bool continues = false;
         {
             GMenuVisit visit(*this, m_root.get(), m_font.get(), m_menuButton.get(),
-                             m_progressBarPicture.get(), m_sliderKnob.get());
+                             m_progressBarPicture.get(), m_sliderKnob.get(), reached != 0);
+            // A fourth button raises the column by half a step, so it stays centred.
+            const int32_t columnRest =
+                (560 - 3 * buttonHeight) / 2 - (visit.GetButtonCount() - 3) * (buttonHeight + 20) / 2;
             KWidget::SetInputEnabled(false);
             bool firstLanding = true;
             m_display->SetSoftwarePointer(true);
@@ -393,13 +416,16 @@ void GGame::RunMainMenu()
                 KWidget::UpdateAndDrawAll(0);
 
                 bool chosePlay = false;
-                if (visit.TakeClicks(chosePlay) && !leaving)
+                bool choseContinue = false;
+                if (visit.TakeClicks(chosePlay, choseContinue) && !leaving)
                 {
                     leaving = true;
                     play = chosePlay;
+                    continues = choseContinue;
                     loop.StartFadeOut();
                 }
                 visit.Refocus();
+                WatchGamepad();
                 visit.ReadKeys();
                 loop.EndFrame();
             }
@@ -413,8 +439,12 @@ void GGame::RunMainMenu()
         KWidget::SetInputEnabled(true);
         if (!play)
             return;
-        ShowIntroStory();
-        if (PlayCampaign() == kVerdictQuit || m_display->IsQuit())
+        // "Continue" goes straight to the first level of the world reached, with its music.
+        if (!continues)
+            ShowIntroStory();
+        const GVerdict verdict =
+            continues ? PlayCampaign(reached, 1) : PlayCampaign(m_startWorld, m_startLevel);
+        if (verdict == kVerdictQuit || m_display->IsQuit())
             return;
         PlayMusic("title.ogg");
     }

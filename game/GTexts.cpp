@@ -24,6 +24,15 @@ constexpr const char* kTexts[kTextCount] = {
     "Level %d/%d",
     "Final level",
     "Loading",
+    "Paused",
+    "P or Start to resume",
+    "Escape gives up a life",
+    "M for the main menu",
+    "Continue",
+    "Screenshot saved",
+    "Jungle Hunt\nRun!\nUp to jump, Down to duck",
+    "Ptero Raid\nDodge the falling rocks\nLeft and Right to run",
+    "The Elevator\nLight the right lamps before\nthe triceratops reaches the cage",
 };
 } // namespace
 

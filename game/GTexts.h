@@ -25,6 +25,15 @@ enum GText : int32_t
     kTextLevelTitle, // "Level %d/%d" with the world and the level
     kTextFinalLevel,
     kTextLoading,
+    kTextPaused,
+    kTextPauseResume,
+    kTextPauseGiveUp,
+    kTextPauseMenu,
+    kTextContinue,
+    kTextScreenshotSaved,
+    kTextJungleCard, // the mini-games' title cards: the name, then its keys or its goal
+    kTextPteroCard,
+    kTextElevatorCard,
     kTextCount,
 };
 

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <atomic>
+
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -452,6 +454,9 @@ AudioOutput g_output = AudioOutput::Device;
 uint32_t g_pullRate = 44100;
 std::mutex g_pullMutex;
 std::shared_ptr<Mixer> g_pullMixer;
+// The open SDL device (0: none) and whether the game holds all sound still.
+SDL_AudioDeviceID g_openDevice = 0;
+std::atomic<bool> g_outputPaused{false};
 
 void SDLCALL FillPeriod(void* userdata, Uint8* stream, int length)
 {
@@ -497,7 +502,8 @@ std::unique_ptr<AudioDevice> AudioDevice::Open()
     // The device opens paused: nothing mixes before the rate is known.
     device->m_mixer->SetFormat(uint32_t(have.freq), have.samples);
     device->m_sdlDevice = id;
-    SDL_PauseAudioDevice(id, 0);
+    g_openDevice = id;
+    SDL_PauseAudioDevice(id, g_outputPaused ? 1 : 0);
     return device;
 }
 
@@ -505,6 +511,8 @@ AudioDevice::~AudioDevice()
 {
     if (m_sdlDevice != 0)
     {
+        if (g_openDevice == m_sdlDevice)
+            g_openDevice = 0;
         // Returns once the callback has finished for good.
         SDL_CloseAudioDevice(m_sdlDevice);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -552,8 +560,20 @@ bool PullAudio(int16_t* out, uint32_t frames)
     }
     if (!mixer)
         return false;
+    if (g_outputPaused)
+    {
+        std::fill(out, out + size_t(frames) * 2, int16_t(0));
+        return true;
+    }
     mixer->Pull(out, frames);
     return true;
+}
+
+void PauseAudioOutput(bool paused)
+{
+    g_outputPaused = paused;
+    if (g_openDevice != 0)
+        SDL_PauseAudioDevice(g_openDevice, paused ? 1 : 0);
 }
 
 void RaiseCurrentThreadPriority()

@@ -140,6 +140,10 @@ private:
 // for it, so a refill thread never falls behind. False when no Pull device is open.
 bool PullAudio(int16_t* out, uint32_t frames);
 
+// Holds every voice where it is (a paused game): the device stops asking for periods, and a
+// Pull device gives silence without moving on. Resuming goes on from the same samples.
+void PauseAudioOutput(bool paused);
+
 // Best effort for the calling thread; a refusal is ignored.
 void RaiseCurrentThreadPriority();
 } // namespace platform

@@ -18,6 +18,9 @@ int g_offsetX = 0, g_offsetY = 0;
 float g_scale = 1.0f;
 
 std::array<SDL_Joystick*, 2> g_joysticks{};
+// Set where the device has a game controller mapping: read through it, so the common pads
+// give the same buttons and sticks. The joystick above is then the controller's own.
+std::array<SDL_GameController*, 2> g_controllers{};
 // Opened by the game and not closed since: read again whenever the device is there.
 std::array<bool, 2> g_joystickWanted{};
 std::vector<SDL_Joystick*> g_virtualHandles;
@@ -29,6 +32,7 @@ struct ScriptedState
     int mouseX = 0, mouseY = 0;
     uint32_t buttons = 0;
     JoystickReading joystick;
+    bool joystickConnected = true;
 };
 ScriptedState g_script;
 
@@ -45,6 +49,53 @@ std::vector<WaitingEvent> g_waitingEvents;
 bool EnsureSubsystem(Uint32 flags)
 {
     return SDL_WasInit(flags) == flags || SDL_InitSubSystem(flags) == 0;
+}
+
+// Opens device index into slot, through its controller mapping when it has one.
+SDL_Joystick* OpenDevice(int slot, int index)
+{
+    if (SDL_IsGameController(index) && EnsureSubsystem(SDL_INIT_GAMECONTROLLER))
+        if (SDL_GameController* controller = SDL_GameControllerOpen(index))
+        {
+            g_controllers[size_t(slot)] = controller;
+            return SDL_GameControllerGetJoystick(controller);
+        }
+    return SDL_JoystickOpen(index);
+}
+
+void CloseDevice(int slot)
+{
+    SDL_Joystick*& joystick = g_joysticks[size_t(slot)];
+    SDL_GameController*& controller = g_controllers[size_t(slot)];
+    if (controller)
+        SDL_GameControllerClose(controller); // closes its joystick too
+    else if (joystick)
+        SDL_JoystickClose(joystick);
+    controller = nullptr;
+    joystick = nullptr;
+}
+
+// The game's layout is the controller's: A is button 1 (bit 0), Start button 7 (bit 6); the
+// left stick and the pad's arrows both steer.
+void ReadController(SDL_GameController* controller, JoystickReading& reading)
+{
+    SDL_GameControllerUpdate();
+    int x = SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTX);
+    int y = SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTY);
+    if (SDL_GameControllerGetButton(controller, SDL_CONTROLLER_BUTTON_DPAD_LEFT))
+        x = -32768;
+    if (SDL_GameControllerGetButton(controller, SDL_CONTROLLER_BUTTON_DPAD_RIGHT))
+        x = 32767;
+    if (SDL_GameControllerGetButton(controller, SDL_CONTROLLER_BUTTON_DPAD_UP))
+        y = -32768;
+    if (SDL_GameControllerGetButton(controller, SDL_CONTROLLER_BUTTON_DPAD_DOWN))
+        y = 32767;
+    reading.x = uint32_t(x + 32768);
+    reading.y = uint32_t(y + 32768);
+    reading.buttons = 0;
+    for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX && b < 32; ++b)
+        if (SDL_GameControllerGetButton(controller, SDL_GameControllerButton(b)))
+            reading.buttons |= 1u << b;
 }
 
 int FrameToWindow(int value, int offset)
@@ -153,10 +204,10 @@ bool OpenJoystick(int index)
         return false;
     CloseJoystick(index);
     if (g_script.on)
-        return true;
+        return g_script.joystickConnected;
     if (!EnsureSubsystem(SDL_INIT_JOYSTICK) || index >= SDL_NumJoysticks())
         return false;
-    g_joysticks[size_t(index)] = SDL_JoystickOpen(index);
+    g_joysticks[size_t(index)] = OpenDevice(index, index);
     g_joystickWanted[size_t(index)] = g_joysticks[size_t(index)] != nullptr;
     return g_joystickWanted[size_t(index)];
 }
@@ -166,10 +217,23 @@ void CloseJoystick(int index)
     if (index < 0 || index > 1)
         return;
     g_joystickWanted[size_t(index)] = false;
-    if (!g_joysticks[size_t(index)])
-        return;
-    SDL_JoystickClose(g_joysticks[size_t(index)]);
-    g_joysticks[size_t(index)] = nullptr;
+    CloseDevice(index);
+}
+
+bool IsJoystickConnected(int index)
+{
+    if (index < 0 || index > 1)
+        return false;
+    if (g_script.on)
+        return g_script.joystickConnected;
+    if (SDL_WasInit(SDL_INIT_JOYSTICK) == 0)
+        return false;
+    SDL_Joystick* joystick = g_joysticks[size_t(index)];
+    if (joystick)
+        return SDL_JoystickGetAttached(joystick);
+    // Not open: SDL lists a device once the window's pump has seen it arrive.
+    SDL_JoystickUpdate();
+    return index < SDL_NumJoysticks();
 }
 
 bool ReadJoystick(int index, JoystickReading& reading)
@@ -179,20 +243,22 @@ bool ReadJoystick(int index, JoystickReading& reading)
     if (g_script.on)
     {
         reading = g_script.joystick;
-        return true;
+        return g_script.joystickConnected;
     }
     // Each query reads the device anew: a gamepad unplugged since is let go, and one plugged in
     // again (SDL lists it once the window's pump has seen its device event) is opened again.
     SDL_Joystick*& joystick = g_joysticks[size_t(index)];
     if (joystick && !SDL_JoystickGetAttached(joystick))
-    {
-        SDL_JoystickClose(joystick);
-        joystick = nullptr;
-    }
+        CloseDevice(index);
     if (!joystick && g_joystickWanted[size_t(index)] && index < SDL_NumJoysticks())
-        joystick = SDL_JoystickOpen(index);
+        joystick = OpenDevice(index, index);
     if (!joystick)
         return false;
+    if (SDL_GameController* controller = g_controllers[size_t(index)])
+    {
+        ReadController(controller, reading);
+        return true;
+    }
     SDL_JoystickUpdate();
     // SDL's axes run -32768..32767; the game's 0..65535.
     reading.x = uint32_t(int(SDL_JoystickGetAxis(joystick, 0)) + 32768);
@@ -258,6 +324,20 @@ void ScriptJoystick(uint32_t x, uint32_t y, uint32_t buttons)
     g_script.joystick.x = x;
     g_script.joystick.y = y;
     g_script.joystick.buttons = buttons;
+}
+
+void ScriptJoystickConnected(bool connected)
+{
+    g_script.joystickConnected = connected;
+}
+
+void ScriptFocus(bool focused)
+{
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = focused ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    event.window.windowID = WindowId();
+    PostScriptEvent(event);
 }
 
 void ScriptClose()

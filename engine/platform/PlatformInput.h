@@ -27,7 +27,11 @@ void ShowSystemPointer(bool visible);
 
 bool OpenJoystick(int index);
 void CloseJoystick(int index);
-// Polls a joystick that is open; false when the poll fails.
+// Whether a gamepad is there to be read at index: an open one still attached, or (not open) a
+// device plugged in since. Scripted: the script's plug state.
+bool IsJoystickConnected(int index);
+// Polls a joystick that is open; false when the poll fails. A device with a game controller
+// mapping reads through it: A is button 1, Start button 7, the left stick and the arrows steer.
 bool ReadJoystick(int index, JoystickReading& reading);
 
 // The scripted source: while on, every query above answers from these values, and the setters
@@ -38,6 +42,10 @@ void ScriptKey(int scancode, bool down);
 void ScriptMouseMove(int x, int y);
 void ScriptMouseButton(int button, bool down); // 1 left, 2 right, 3 middle
 void ScriptJoystick(uint32_t x, uint32_t y, uint32_t buttons);
+// The scripted gamepad is plugged in (the default) or not; unplugged, it reads nothing.
+void ScriptJoystickConnected(bool connected);
+// Posts the window gaining or losing the input focus.
+void ScriptFocus(bool focused);
 // Posts a request to close the window.
 void ScriptClose();
 // Posts the script's events made before any window could receive them; the window's event pump

@@ -21,6 +21,12 @@ bool SetCurrentFolder(const std::string& folder)
     return chdir(folder.c_str()) == 0;
 }
 
+std::string GetCurrentFolder()
+{
+    char folder[PATH_MAX];
+    return getcwd(folder, sizeof(folder)) ? folder : ".";
+}
+
 void RaisePriority()
 {
     setpriority(PRIO_PROCESS, 0, -5);

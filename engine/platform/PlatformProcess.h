@@ -8,6 +8,8 @@ namespace platform
 // The executable's full path, or "" when it cannot be found.
 std::string GetExecutablePath();
 bool SetCurrentFolder(const std::string& folder);
+// The current folder's full path; "." when it cannot be told.
+std::string GetCurrentFolder();
 // Best effort: a refusal is ignored.
 void RaisePriority();
 } // namespace platform

@@ -6,6 +6,7 @@
 #include "app/Renderers.h"
 #include "engine/KInput.h"
 #include "game/GGame.h"
+#include "game/GPause.h"
 #include "game/minigames/CJungleHunt.h"
 
 #include <algorithm>
@@ -61,6 +62,8 @@ int32_t CElevatorPuzzle::Run(GHero* status, GHealth* health)
     m_health = health;
     LoadPictures();
     Reset();
+    GPause::Reset();
+    bool leftToMenu = false;
     do
     {
         m_display->ResetView();
@@ -80,13 +83,19 @@ int32_t CElevatorPuzzle::Run(GHero* status, GHealth* health)
         m_health->Draw(m_status->m_health, m_status->m_lives, m_state.fade < 1, 0, 1);
         if (m_observer)
             m_observer();
+        if (GPause::Check(m_display, false) == GPauseChoice::Menu)
+        {
+            leftToMenu = true;
+            break;
+        }
         m_display->SetBrightness(m_state.fade);
         m_display->FlipBackBuffer(true, true);
         if ((m_state.won || m_state.caught) && m_state.fade <= 0)
             break;
     } while (!m_display->IsQuit());
     FreePictures();
-    return m_state.won ? kPassed : kFailed;
+    GPause::EndStage();
+    return leftToMenu ? kResultLeftToMenu : m_state.won ? kPassed : kFailed;
 }
 
 void CElevatorPuzzle::LoadPictures()

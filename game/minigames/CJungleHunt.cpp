@@ -8,6 +8,7 @@
 #include "engine/KInput.h"
 #include "game/GGame.h"
 #include "game/GLevel.h"
+#include "game/GPause.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -65,6 +66,8 @@ int32_t CJungleHunt::Run(GHero* status, GHealth* health, KGraphic* tiles, KGraph
     m_state.dinoX = 860;
     Reset();
 
+    GPause::Reset();
+    bool leftToMenu = false;
     do
     {
         Control();
@@ -75,6 +78,11 @@ int32_t CJungleHunt::Run(GHero* status, GHealth* health, KGraphic* tiles, KGraph
         DrawProgressGauge(m_progressBar, double(m_state.distance / 4000), 0, 1);
         if (m_observer)
             m_observer();
+        if (GPause::Check(m_display, false) == GPauseChoice::Menu)
+        {
+            leftToMenu = true;
+            break;
+        }
         m_display->SetBrightness(m_state.fade);
         m_display->FlipBackBuffer(true, true);
         if (m_state.won || m_state.lost)
@@ -85,7 +93,8 @@ int32_t CJungleHunt::Run(GHero* status, GHealth* health, KGraphic* tiles, KGraph
     m_ground.reset();
     m_sky.reset();
     m_banana.reset();
-    return m_state.won ? kPassed : kFailed;
+    GPause::EndStage();
+    return leftToMenu ? kResultLeftToMenu : m_state.won ? kPassed : kFailed;
 }
 
 void CJungleHunt::Reset()

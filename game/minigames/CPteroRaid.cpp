@@ -5,6 +5,7 @@
 #include "app/Clock.h"
 #include "engine/KInput.h"
 #include "game/GGame.h"
+#include "game/GPause.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,6 +68,8 @@ int32_t CPteroRaid::Run()
 {
     uint32_t t0 = GetMilliseconds();
     Reset();
+    GPause::Reset();
+    bool leftToMenu = false;
     do
     {
         const uint32_t t = GetMilliseconds();
@@ -82,13 +85,19 @@ int32_t CPteroRaid::Run()
         DrawProgressGauge(m_progressBar, double(m_state.distance / kGoal), 0, 1);
         if (m_observer)
             m_observer();
+        if (GPause::Check(m_display, false) == GPauseChoice::Menu)
+        {
+            leftToMenu = true;
+            break;
+        }
         m_display->SetBrightness(m_state.fade);
         m_display->FlipBackBuffer(true, true);
         if ((m_state.won && m_state.fade <= 0) || m_state.lost)
             break;
         t0 = t;
     } while (!m_display->IsQuit());
-    return m_state.won ? kPassed : kFailed;
+    GPause::EndStage();
+    return leftToMenu ? kResultLeftToMenu : m_state.won ? kPassed : kFailed;
 }
 
 void CPteroRaid::Reset()

@@ -538,8 +538,8 @@ TEST_F(GameRunTest, AMissingOrDamagedArchiveIsNamedNotTheFirstPicture)
         std::optional<std::string> archive;
         const char* message;
     } cases[] = {
-        {"missing", std::nullopt, "Gravolith error: data.gpk not found.\n"},
-        {"zeroed", std::string(10240, '\0'), "Gravolith error: data.gpk is corrupted\n"},
+        {"missing", std::nullopt, " not found.\n"},
+        {"zeroed", std::string(10240, '\0'), " is corrupted\n"},
     };
     for (const auto& c : cases)
     {
@@ -547,7 +547,9 @@ TEST_F(GameRunTest, AMissingOrDamagedArchiveIsNamedNotTheFirstPicture)
             m_game.Write("data.gpk", *c.archive);
         const RunResult run = Play("", {"--no-dialog", "--frames=10"});
         EXPECT_EQ(run.status, 1) << c.what;
-        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.what << ": " << run.err;
+        // Named with the folder it was looked for in.
+        const std::string named = "Gravolith error: " + fs::canonical(m_game.Path()).string() + "/data.gpk" + c.message;
+        EXPECT_NE(run.err.find(named), std::string::npos) << c.what << ": " << run.err;
     }
 }
 
@@ -727,3 +729,125 @@ TEST_F(GameRunUnderX, StartupDialogAnswersTheMouseAndTheKeyboardAndHelpOpensTheP
     EXPECT_FALSE(HasShot(0));
 }
 } // namespace
+
+// "Continue" appears once world 2 has been reached (kept in local/progress.ini) and starts its
+// first level, without the story; left from the pause with M, the level goes back to the menu.
+// A damaged progress file means no "Continue".
+TEST_F(GameRunTest, ContinueAppearsOnceWorldTwoIsReachedAndStartsThere)
+{
+    m_sources.Write("map2-1.lvl", FixtureLevel("........H.W."));
+    ASSERT_EQ(RunProgram(BuildFolder() + "/tools/levelc/levelc", {"compile", m_sources / "map2-1.lvl", m_game / "data"}),
+              0);
+    m_work.Write("solutions/map2-1.txt", "0: press Right\n10: tap P\n40: tap M\n");
+    std::string leave;
+    for (int frame = 800; frame < 3000; frame += 100)
+        leave += std::to_string(frame) + ": tap Escape\n";
+
+    RunResult run = Play(std::string(kPressPlay) + "580: tap Space\n" + leave,
+                         {"--no-dialog", "--start=2-1", "--solutions=" + m_work / "solutions", "--frames=3000",
+                          "--screenshot=2999"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("screen story\nstage map2-1\nscreen menu\n"), std::string::npos) << run.out;
+    EXPECT_FALSE(HasShot(2999));
+    EXPECT_EQ(m_game.Read("local/progress.ini"), "[progress]\r\nworld=2\r\n");
+
+    // Down from no button goes to the top one, "Continue": world 2 at once, no story. The level's
+    // arrows are recorded in a file of its own.
+    run = Play("470: tap Down\n480: press Return\n485: release Return\n" + leave,
+               {"--no-dialog", "--solutions=" + m_work / "solutions", "--trace=" + m_work / "trace.txt",
+                "--screenshot=470", "--frames=3000", "--record=" + m_work / "run.dat"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("screen menu\nstage map2-1\nscreen menu\n"), std::string::npos) << run.out;
+    const std::vector<std::string> trace = TraceLines();
+    ASSERT_GT(trace.size(), 1u);
+    std::string frame, level;
+    std::istringstream(trace[1]) >> frame >> level;
+    EXPECT_EQ(level, "2-1");
+    EXPECT_EQ(m_work.Read("run-map2-1.dat"), std::string("\x01\0\0\0\x03\0\0\x80", 8));
+
+    for (const char* damaged : {"\x01\x02garbage", "[progress]\r\nworld=9\r\n", ""})
+    {
+        m_game.Write("local/progress.ini", damaged);
+        run = Play("470: tap Down\n480: press Return\n485: release Return\n",
+                   {"--no-dialog", "--solutions=" + m_work / "solutions", "--frames=700"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("screen menu\nscreen story\n"), std::string::npos) << run.out;
+    }
+}
+
+// Before a mini-game its title card shows over its dimmed backdrop for about two seconds, or
+// until a key; it takes no time from the stage, which plays as it always has.
+TEST_F(GameRunTest, TitleCardsShowBeforeTheMiniGamesAndAKeySkipsThem)
+{
+    fs::copy_file(fs::path(std::getenv("GRAVOLITH_SOURCE_DIR")) / "assets/minigames/jungle.txt",
+                  fs::path(m_work.Path()) / "solutions/jungle.txt");
+    const std::string start = std::string(kPressPlay) + "580: tap Space\n";
+    const std::vector<std::string> arguments = {"--no-dialog", "--start=1-8", "--solutions=" + m_work / "solutions",
+                                                "--trace=" + m_work / "trace.txt"};
+    auto withFrames = [&](std::vector<std::string> more)
+    {
+        std::vector<std::string> all = arguments;
+        all.insert(all.end(), more.begin(), more.end());
+        return all;
+    };
+    RunResult run = Play(start, withFrames({"--frames=1500"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    int levelEnd = 0;
+    std::istringstream(TraceLines().back()) >> levelEnd;
+    ASSERT_GT(levelEnd, 600);
+    auto at = [levelEnd](int after) { return std::to_string(levelEnd + after); };
+
+    // Untouched, the card holds at +30 and +100 and the hunt has begun by +140.
+    run = Play(start, withFrames({"--frames=" + at(200), "--screenshot=" + at(30) + "," + at(100) + "," + at(140)}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("stage map1-8\nstage jungle\n"), std::string::npos) << run.out;
+    const std::string card = m_work / "card.png";
+    fs::copy_file(Shot(levelEnd + 30), card);
+    const std::string held = m_work / "held.png";
+    fs::copy_file(Shot(levelEnd + 100), held);
+    EXPECT_LT(MeanDifference(card, held), 4.0);
+    EXPECT_GT(MeanDifference(card, Shot(levelEnd + 140)), 8.0);
+
+    // A key at +40 ends it: by +100 the hunt plays.
+    run = Play(start + at(40) + ": tap Space\n", withFrames({"--frames=" + at(200), "--screenshot=" + at(100)}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_GT(MeanDifference(held, Shot(levelEnd + 100)), 8.0);
+}
+
+// A gamepad plugged in after the start steers the hero; pulled out mid-level it pauses the
+// level, and plugged in again it plays on. The pause takes no frame from the level.
+TEST_F(GameRunTest, AGamepadPluggedInLateSteersAndPullingItOutPauses)
+{
+    m_game.Write("local/options.ini", SettingsFile(70, 100, 0, 0, 1));
+    // The pad is read from the frame after it arrives; unplugged at 25 it reads nothing, and
+    // back at 65 it steers from the level's frame 26 on.
+    const std::string pad = "0: gamepad unplug\n5: gamepad plug, joystick 65535 32767\n25: gamepad unplug\n"
+                            "65: gamepad plug\n70: joystick 32767 32767\n";
+    const std::string keys = "6: press Right\n25: release Right\n26: press Right\n30: release Right\n";
+    for (const auto& [name, script] : {std::pair{"pad", pad}, std::pair{"keys", keys}})
+    {
+        const RunResult run =
+            Play(script, {"--level=1-1", "--trace=" + m_work / (std::string(name) + ".txt"), "--frames=120"});
+        ASSERT_EQ(run.status, 0) << name << run.err;
+    }
+    const std::string traced = m_work.Read("pad.txt");
+    EXPECT_EQ(traced, m_work.Read("keys.txt"));
+    // and the hero did walk: frame state x ...
+    auto heroX = [](const std::string& line)
+    {
+        int frame = 0, state = 0, x = 0;
+        std::istringstream(line) >> frame >> state >> x;
+        return x;
+    };
+    const std::vector<std::string> lines = SplitLines(traced);
+    ASSERT_GT(lines.size(), 60u);
+    EXPECT_GT(heroX(lines[50]), heroX(lines[1]));
+}
+
+TEST_F(GameRunTest, ALevelThatIsNotThereNamesTheLevelsThatAre)
+{
+    const RunResult run = Play("", {"--level=7-7"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("there is no level 7-7 here; the levels are 0-0, 1-1 to 1-8\n"), std::string::npos)
+        << run.err;
+}

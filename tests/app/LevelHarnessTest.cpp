@@ -1,12 +1,14 @@
 // The game's single-level harness, run as a program on the software renderer with the real
 // data: a scripted win prints result 3, the trace is the same on every run, recorded moves drive
 // the hero like a script, screenshots are written, and bad options are refused.
+#include "engine/KImage.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -147,4 +149,97 @@ TEST_F(LevelHarnessTest, BadOptionsAreRefused)
     EXPECT_EQ(Run({"--bogus"}), 2);
     EXPECT_EQ(Run({"--level=9-1", "--menu"}), 2);
     EXPECT_EQ(Run({"--level=9-1", "--menu", "--frames=10", "--script=" + m_folder / "none.txt"}), 2);
+}
+
+// A pause takes no time from the level: the same moves, shifted by the pause's frames, end in
+// the same trace whether the pause came from P or from the window losing its focus. The paused
+// frames show the scene dimmed.
+TEST_F(LevelHarnessTest, APauseInTheMiddleLeavesTheTraceAsWithout)
+{
+    m_folder.Write("plain.txt", "0: press Right\n30: release Right, press Up\n40: release Up\n");
+    // Paused at frame 20 and resumed 40 presents later: the later moves come 40 frames later.
+    m_folder.Write("key.txt",
+                   "0: press Right\n20: tap P\n60: tap P\n70: release Right, press Up\n80: release Up\n");
+    m_folder.Write(
+        "focus.txt",
+        "0: press Right\n20: focus lost\n30: focus gained\n60: tap P\n70: release Right, press Up\n"
+        "80: release Up\n");
+    for (const char* name : {"plain", "key", "focus"})
+        ASSERT_EQ(Run({"--level=9-1", "--script=" + m_folder / (std::string(name) + ".txt"),
+                       "--trace=" + m_folder / (std::string(name) + "-trace.txt"), "--frames=240",
+                       "--screenshot=19,40", "--screenshot-dir=" + m_folder.Path()}),
+                  0)
+            << name;
+    const std::string plain = m_folder.Read("plain-trace.txt");
+    EXPECT_EQ(Lines(plain).size(), 241u);
+    EXPECT_EQ(m_folder.Read("key-trace.txt"), plain);
+    EXPECT_EQ(m_folder.Read("focus-trace.txt"), plain);
+
+    // The last run's frame 19 is the scene, its present 40 the same scene dimmed under "Paused".
+    KImage before, paused;
+    ASSERT_TRUE(before.LoadFile((m_folder / "frame-00019.png").c_str()));
+    ASSERT_TRUE(paused.LoadFile((m_folder / "frame-00040.png").c_str()));
+    ASSERT_EQ(paused.GetWidth(), 800);
+    auto brightness = [](KImage& image, int top, int bottom)
+    {
+        double sum = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < image.GetWidth() * 4; ++x)
+                if (x % 4 != 3)
+                    sum += image.GetRow(y)[x];
+        return sum / ((bottom - top) * image.GetWidth() * 3.0);
+    };
+    // Below the words, the scene is darker by about half.
+    EXPECT_LT(brightness(paused, 520, 600), brightness(before, 520, 600) * 0.6);
+    EXPECT_GT(brightness(paused, 520, 600), 0.0);
+}
+
+// What a level played live records, --moves plays back into the same trace; paused frames are
+// not recorded, and the menu's tool reads the record.
+TEST_F(LevelHarnessTest, ARecordedRunReplaysIntoTheSameTrace)
+{
+    m_folder.Write("live.txt", "0: press Right\n12: press Up\n15: tap P\n40: tap P\n45: release Up\n"
+                               "60: release Right, press Left\n90: release Left\n");
+    ASSERT_EQ(Run({"--level=9-1", "--script=" + m_folder / "live.txt", "--record=" + m_folder / "run.dat",
+                   "--trace=" + m_folder / "live-trace.txt", "--frames=200"}),
+              0);
+    ASSERT_EQ(Run({"--level=9-1", "--moves=" + m_folder / "run.dat",
+                   "--trace=" + m_folder / "replay-trace.txt", "--frames=200"}),
+              0);
+    EXPECT_EQ(m_folder.Read("replay-trace.txt"), m_folder.Read("live-trace.txt"));
+    // Right at 0, Up at 12; the pause of 25 frames is not there: Up goes at 20, Right at 35.
+    const std::string run = m_folder.Read("run.dat");
+    ASSERT_EQ(run.size(), 6u * 8u);
+    ASSERT_EQ(RunProgramToFile(BuildFolder() + "/tools/menumoves/menumoves", {"dump", m_folder / "run.dat"},
+                               m_folder / "dump.txt"),
+              0);
+    EXPECT_EQ(m_folder.Read("dump.txt"),
+              "frame 1: press Right\nframe 13: press Up\nframe 21: release Up\n"
+              "frame 36: press Left\nframe 36: release Right\nframe 66: release Left\n");
+}
+
+// F12 writes the 800 x 600 frame into the pictures folder, named by the date and time.
+TEST_F(LevelHarnessTest, F12WritesTheFrameIntoThePicturesFolder)
+{
+    m_folder.Write("pictures/.keep", "");
+    m_folder.Write("shoot.txt", "0: press Right\n10: tap F12\n30: tap F12\n");
+    setenv("XDG_PICTURES_DIR", (m_folder / "pictures").c_str(), 1);
+    const int status = Run({"--level=9-1", "--script=" + m_folder / "shoot.txt", "--frames=60"});
+    unsetenv("XDG_PICTURES_DIR");
+    ASSERT_EQ(status, 0);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder / "pictures"))
+        if (entry.path().extension() == ".png")
+            names.push_back(entry.path().filename().string());
+    ASSERT_EQ(names.size(), 2u);
+    for (const std::string& name : names)
+    {
+        // gravolith-YYYYMMDD-HHMMSS.png, or -2 after it for a second picture in the same second
+        EXPECT_EQ(name.rfind("gravolith-20", 0), 0u) << name;
+        EXPECT_GE(name.size(), 29u) << name;
+        KImage shot;
+        ASSERT_TRUE(shot.LoadFile((m_folder / ("pictures/" + name)).c_str())) << name;
+        EXPECT_EQ(shot.GetWidth(), 800);
+        EXPECT_EQ(shot.GetHeight(), 600);
+    }
 }

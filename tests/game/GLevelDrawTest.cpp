@@ -136,3 +136,59 @@ TEST_F(GLevelDrawTest, ProgressMarkerFollowsTheWheelDown)
     ASSERT_EQ(pieces.size(), 3u);
     EXPECT_EQ(pieces[2].args[4], 45 + 79);
 }
+
+// The lives row (bottom right, over the exit) and the progress gauge make way for the wheel and
+// the dinosaurs as the health display does for the hero, and come back once they have gone.
+TEST_F(GLevelDrawTest, LivesRowAndProgressFadeWhileAnyoneIsUnderThem)
+{
+    MakeColumnLevel("");
+    Begin();
+    const struct
+    {
+        const char* what;
+        GScreenBox box;
+        float (GLevel::*alpha)() const;
+    } displays[] = {{"lives", kLivesRowBox, &GLevel::GetLivesAlpha},
+                    {"progress", kProgressBox, &GLevel::GetProgressAlpha}};
+    for (const auto& d : displays)
+    {
+        // The wheel held in the display's corner, the hero far from it.
+        for (int frame = 0; frame < 60; ++frame)
+        {
+            Wheel().x = d.box.left + 8 - 16;
+            Wheel().y = m_level->GetCameraY() + d.box.top + 8 - 5;
+            Frames();
+        }
+        EXPECT_EQ((m_level.get()->*d.alpha)(), 0.0f) << d.what;
+        EXPECT_EQ(m_level->GetHealthAlpha(), 1.0f) << d.what;
+        // A dinosaur there does the same; gone, the display comes back.
+        Wheel().x = 320;
+        Wheel().y = m_level->GetCameraY() + 300;
+        GDinosaur& dinosaur = m_level->GetDinosaurs()[0];
+        dinosaur = GDinosaur{};
+        dinosaur.active = true;
+        for (int frame = 0; frame < 60; ++frame)
+        {
+            dinosaur.x = float(d.box.left - 16);
+            dinosaur.y = m_level->GetCameraY() + d.box.top;
+            Frames();
+        }
+        EXPECT_EQ((m_level.get()->*d.alpha)(), 0.0f) << d.what;
+        dinosaur.active = false;
+        Frames(60);
+        EXPECT_EQ((m_level.get()->*d.alpha)(), 1.0f) << d.what;
+    }
+    // Faded, the lives icons are drawn transparent.
+    for (int frame = 0; frame < 60; ++frame)
+    {
+        Wheel().x = kLivesRowBox.left - 8;
+        Wheel().y = m_level->GetCameraY() + kLivesRowBox.top + 3;
+        Frames();
+    }
+    for (RecordingGraphic* picture : LivePictures())
+        picture->m_calls.clear();
+    Frames();
+    const std::vector<GraphicCall> blits = FindPicture("health.tga")->CallsOf("BlitAlphaRotateScale");
+    ASSERT_FALSE(blits.empty());
+    EXPECT_LT(blits.back().args[8], 0.2) << "the row under the icons";
+}

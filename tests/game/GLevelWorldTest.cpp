@@ -114,8 +114,10 @@ TEST_F(GLevelWorldTest, LevelValuesAtTheEndsOf32BitsPlayWithoutOverflow)
     }
 }
 
-// The gamepad is read anew each frame: unplugged, the hero stands; plugged in again, he walks.
-TEST_F(GLevelWorldTest, AGamepadPluggedInAgainMovesTheHeroAgain)
+// The gamepad is read anew each frame, through its controller mapping: plugged in again, the
+// hero walks again. Pulled out mid-level it pauses the level: the frames go on presenting, but
+// the hero stands, until the window closes here.
+TEST_F(GLevelWorldTest, AGamepadPluggedInAgainMovesTheHeroAgainAndPullingItOutPauses)
 {
     m_settings.gamepad = true;
     MakeTallLevel(12);
@@ -128,18 +130,23 @@ TEST_F(GLevelWorldTest, AGamepadPluggedInAgainMovesTheHeroAgain)
     const int32_t walked = Hero().x;
     EXPECT_GT(walked, m_level->GetHeroStart().x);
 
+    // Out and in again between two frames: read anew, it steers the other way.
     platform::DetachVirtualJoysticks();
-    Frames(60);
-    const int32_t unplugged = Hero().x;
-    Frames(20);
-    EXPECT_EQ(Hero().x, unplugged);
-
+    EXPECT_FALSE(platform::IsJoystickConnected(0));
+    EXPECT_FALSE(KInput::IsJoystickRight(0));
     ASSERT_EQ(platform::AttachVirtualJoystick(), 0);
     platform::SetVirtualJoystick(0, -32768, 0, 0);
     Frames(40);
-    EXPECT_LT(Hero().x, unplugged - 20);
-    KInput::ReleaseJoystick(0);
+    EXPECT_LT(Hero().x, walked - 20);
+
+    // Out during a frame: the level pauses, presenting without playing, until closed.
+    const int32_t paused = Hero().x;
     platform::DetachVirtualJoysticks();
+    m_window.m_closeAfter = m_window.m_presents + 30;
+    EXPECT_FALSE(Frames(1));
+    EXPECT_GE(m_window.m_presents, m_window.m_closeAfter);
+    EXPECT_NEAR(Hero().x, paused, 8); // the one frame played before the pause
+    KInput::ReleaseJoystick(0);
     m_level->EndPlay();
 }
 
