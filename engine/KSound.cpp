@@ -73,25 +73,39 @@ platform::PcmFormat StreamFormat(const vorbis_info& info)
     return format;
 }
 
-// A C stream for vorbisfile, closed by ov_clear once opened.
-size_t ReadFile(void* buffer, size_t size, size_t count, void* file)
+// The length of an Ogg file's sound start: whole pages whose checksums hold, of the first
+// logical stream, numbered without a gap. The decoding libraries corrupt their own memory on
+// some files past that (chained streams, pages out of order), so a file plays up to its first
+// such fault, as a damaged stream does.
+uint32_t CleanOggLength(const uint8_t* image, uint32_t length)
 {
-    return std::fread(buffer, size, count, static_cast<FILE*>(file));
-}
-
-int SeekFile(void* file, ogg_int64_t offset, int origin)
-{
-    return fseeko(static_cast<FILE*>(file), off_t(offset), origin);
-}
-
-int CloseFile(void* file)
-{
-    return std::fclose(static_cast<FILE*>(file));
-}
-
-long TellFile(void* file)
-{
-    return std::ftell(static_cast<FILE*>(file));
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    uint32_t clean = 0;
+    char* buffer = length <= uint32_t(INT32_MAX) ? ogg_sync_buffer(&sync, long(length)) : nullptr;
+    if (buffer)
+    {
+        std::memcpy(buffer, image, length);
+        ogg_sync_wrote(&sync, long(length));
+        ogg_page page;
+        bool first = true;
+        int serial = 0;
+        long next = 0;
+        // A negative step is bytes that are no page: the fault ends the clean start too.
+        for (long step; (step = ogg_sync_pageseek(&sync, &page)) > 0; clean += uint32_t(step), ++next)
+        {
+            if (first)
+            {
+                serial = ogg_page_serialno(&page);
+                next = ogg_page_pageno(&page);
+                first = false;
+            }
+            if (ogg_page_serialno(&page) != serial || ogg_page_pageno(&page) != next)
+                break;
+        }
+    }
+    ogg_sync_clear(&sync);
+    return clean;
 }
 } // namespace
 
@@ -256,16 +270,14 @@ bool KSound::LoadWav(const char* path)
 
 bool KSound::LoadOggSample(const char* path)
 {
-    FILE* file = std::fopen(path, "rb");
-    if (!file)
+    if (!ReadFileImage(path))
         return false;
+    m_fileLength = CleanOggLength(m_fileImage.data(), m_fileLength);
+    m_readPosition = 0;
     OggVorbis_File decoder{};
-    const ov_callbacks callbacks{ReadFile, SeekFile, CloseFile, TellFile};
-    if (ov_open_callbacks(file, &decoder, nullptr, 0, callbacks) != 0)
-    {
-        std::fclose(file);
+    const ov_callbacks callbacks{ReadImage, SeekImage, CloseImage, TellImage};
+    if (ov_open_callbacks(this, &decoder, nullptr, 0, callbacks) != 0)
         return false;
-    }
     const vorbis_info* info = ov_info(&decoder, -1);
     if (info)
         m_format = StreamFormat(*info);
@@ -281,6 +293,9 @@ bool KSound::LoadOggSample(const char* path)
         pcm.insert(pcm.end(), chunk.data(), chunk.data() + got);
     }
     ov_clear(&decoder);
+    // The decoded sound is all a sample keeps.
+    m_fileImage.clear();
+    m_fileLength = 0;
     if (!info || pcm.empty())
         return false;
     return FillVoices(pcm.data(), uint32_t(pcm.size()));
@@ -386,6 +401,7 @@ bool KSound::LoadStream(const char* fileName)
 
     if (!ReadFileImage(DiskPath(fileName).c_str()))
         return false;
+    m_fileLength = CleanOggLength(m_fileImage.data(), m_fileLength);
     m_readPosition = 0;
     const ov_callbacks callbacks{ReadImage, SeekImage, CloseImage, TellImage};
     const bool opened = ov_open_callbacks(this, m_decoder.get(), nullptr, 0, callbacks) == 0;

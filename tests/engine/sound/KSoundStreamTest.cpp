@@ -6,6 +6,8 @@
 #include "SoundTestSupport.h"
 
 #include <atomic>
+#include <cstdlib>
+#include <string>
 #include <random>
 #include <thread>
 
@@ -266,4 +268,30 @@ TEST_F(KSoundStreamTest, StoppingWhileTheRefillThreadRunsNeverHangsOrRaces)
     music.reset();
     mixing = false;
     output.join();
+}
+
+// A file the fuzzer made from our music: a second stream chained in and pages out of order,
+// which the decoding libraries mishandle into a memory fault. It plays up to its first fault
+// (here only its headers are clean: it is refused), as a sample and as a stream.
+TEST_F(KSoundStreamTest, AChainedFileWithPagesOutOfOrderPlaysOnlyItsCleanStart)
+{
+    const char* source = std::getenv("GRAVOLITH_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const std::string path = std::string(source) + "/tests/engine/sound/data/chained-out-of-order.ogg";
+    {
+        KSound sample;
+        EXPECT_FALSE(sample.LoadSample(path.c_str(), 100, 0, 1));
+    }
+    for (uint8_t loop : {0, 1})
+    {
+        KSound music;
+        testing::internal::CaptureStderr();
+        if (music.LoadStream(path.c_str()))
+        {
+            music.PlayStream(loop);
+            Pull(uint32_t(6 * kHalfFrames));
+            music.Stop();
+        }
+        testing::internal::GetCapturedStderr();
+    }
 }
