@@ -37,6 +37,32 @@ protected:
         return m_folder / name;
     }
 };
+
+// Sets SDL's audio driver for one test and puts back what was there, however the test ends.
+class AudioDriverForTest
+{
+public:
+    explicit AudioDriverForTest(const char* driver)
+    {
+        const char* before = std::getenv("SDL_AUDIODRIVER");
+        m_had = before != nullptr;
+        m_saved = before ? before : "";
+        setenv("SDL_AUDIODRIVER", driver, 1);
+    }
+    ~AudioDriverForTest()
+    {
+        if (m_had)
+            setenv("SDL_AUDIODRIVER", m_saved.c_str(), 1);
+        else
+            unsetenv("SDL_AUDIODRIVER");
+    }
+    AudioDriverForTest(const AudioDriverForTest&) = delete;
+    AudioDriverForTest& operator=(const AudioDriverForTest&) = delete;
+
+private:
+    bool m_had = false;
+    std::string m_saved;
+};
 } // namespace
 
 TEST_F(KSoundSampleTest, VolumeIsHeardAsTheTableSays)
@@ -315,9 +341,7 @@ TEST_F(KSoundSampleTest, SamplesAreResampledToTheOutputRate)
 
 TEST(KSoundWithoutDevice, EverythingFailsQuietly)
 {
-    const char* before = std::getenv("SDL_AUDIODRIVER");
-    const std::string saved = before ? before : "";
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    const AudioDriverForTest driver("no-such-driver");
     platform::SetAudioOutput(platform::AudioOutput::Device);
     TempFolder folder;
     folder.Write("level.wav", MakeWav(1, 44100, Constant(1000, kLevel)));
@@ -336,17 +360,11 @@ TEST(KSoundWithoutDevice, EverythingFailsQuietly)
         EXPECT_FALSE(sound.IsPlaying());
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     }
-    if (before)
-        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    else
-        unsetenv("SDL_AUDIODRIVER");
 }
 
 TEST(KSoundWithoutDevice, ADeviceReadyLaterIsOpenedByTheNextSoundWhileOthersLive)
 {
-    const char* before = std::getenv("SDL_AUDIODRIVER");
-    const std::string saved = before ? before : "";
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    const AudioDriverForTest driver("no-such-driver");
     platform::SetAudioOutput(platform::AudioOutput::Device);
     TempFolder folder;
     folder.Write("level.wav", MakeWav(1, 44100, Constant(1000, kLevel)));
@@ -363,19 +381,13 @@ TEST(KSoundWithoutDevice, ADeviceReadyLaterIsOpenedByTheNextSoundWhileOthersLive
         EXPECT_TRUE(early.LoadSample(wav.c_str(), 100, 0, 1)) << "one device serves every sound";
     }
     platform::SetAudioOutput(platform::AudioOutput::Device);
-    if (before)
-        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    else
-        unsetenv("SDL_AUDIODRIVER");
 }
 
 TEST(KSoundOnDiskDriver, PlayingASampleWritesSoundToTheFile)
 {
     TempFolder folder;
     const std::string out = folder / "out.raw";
-    const char* before = std::getenv("SDL_AUDIODRIVER");
-    const std::string saved = before ? before : "";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
+    const AudioDriverForTest driver("disk");
     setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
     platform::SetAudioOutput(platform::AudioOutput::Device);
     folder.Write("tone.wav", MakeWav(1, 22050, Sine(1, 22050, 440.0, 0.3, 12000.0)));
@@ -401,9 +413,5 @@ TEST(KSoundOnDiskDriver, PlayingASampleWritesSoundToTheFile)
         }
     }
     unsetenv("SDL_DISKAUDIOFILE");
-    if (before)
-        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    else
-        unsetenv("SDL_AUDIODRIVER");
     EXPECT_GE(heard, 1000u);
 }
