@@ -31,6 +31,8 @@ for seed in "$@"; do
     esac
 done
 # A failing input is kept beside the corpus, as CORPUS-crash-..., to become a regression test.
+# The mutations follow a fixed seed, so a run walks the inputs a run before it walked, as far as
+# its time allows; FUZZ_SEED=N explores elsewhere (0: a new seed every run).
 LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(dirname "$0")/lsan.supp} \
-    "$fuzzer" -max_total_time="$seconds" -max_len="$max_len" -rss_limit_mb=2048 -timeout=20 \
+    "$fuzzer" -seed="${FUZZ_SEED:-1}" -max_total_time="$seconds" -max_len="$max_len" -rss_limit_mb=2048 -timeout=20 \
     -artifact_prefix="$corpus-" -print_final_stats=1 "$corpus" "$seeds"
