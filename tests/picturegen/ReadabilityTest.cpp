@@ -2,6 +2,7 @@
 // enemies against every world's backgrounds, an empty heart, even gaps between letters, hazards
 // that hang from the ceiling and a geyser jet that shows.
 #include "PictureFile.h"
+#include "engine/KBitmapFont.h"
 #include "game/GTexts.h"
 
 #include <gtest/gtest.h>
@@ -163,35 +164,6 @@ TEST(Readability, AnEmptyHeartIsGreyWhereAFullOneIsRed)
 
 TEST(Readability, LettersSitAtEvenGapsInTheGamesTexts)
 {
-    struct Glyph
-    {
-        char c;
-        int x1, y1, x2, y2;
-    };
-    const Glyph kGlyphs[] = {
-        {'A', 7, 6, 39, 60},       {'B', 62, 6, 90, 54},      {'C', 118, 6, 140, 56},
-        {'D', 167, 6, 195, 55},    {'E', 219, 6, 245, 56},    {'F', 274, 6, 297, 56},
-        {'G', 324, 6, 351, 59},    {'H', 377, 6, 405, 61},    {'I', 430, 6, 448, 56},
-        {'J', 471, 6, 492, 74},    {'K', 8, 83, 48, 136},     {'L', 72, 83, 96, 127},
-        {'M', 124, 83, 160, 132},  {'N', 186, 83, 213, 130},  {'O', 239, 83, 266, 129},
-        {'P', 288, 83, 323, 129},  {'Q', 350, 83, 385, 138},  {'R', 405, 83, 445, 137},
-        {'S', 471, 83, 494, 132},  {'T', 8, 148, 40, 202},    {'U', 66, 148, 98, 199},
-        {'V', 120, 148, 155, 202}, {'W', 177, 148, 220, 201}, {'X', 233, 148, 276, 204},
-        {'Y', 301, 148, 342, 202}, {'Z', 364, 148, 397, 201}, {'/', 421, 148, 448, 198},
-        {',', 461, 148, 473, 203}, {'a', 15, 211, 41, 259},   {'b', 64, 211, 94, 261},
-        {'c', 123, 211, 144, 259}, {'d', 172, 211, 200, 259}, {'e', 228, 211, 248, 259},
-        {'f', 275, 211, 296, 261}, {'g', 314, 211, 343, 276}, {'h', 371, 211, 396, 262},
-        {'i', 422, 211, 439, 257}, {'j', 461, 211, 479, 270}, {'k', 16, 283, 50, 335},
-        {'l', 74, 283, 96, 328},   {'m', 119, 283, 159, 331}, {'n', 184, 283, 215, 331},
-        {'o', 240, 283, 261, 329}, {'p', 286, 283, 312, 341}, {'q', 340, 283, 369, 339},
-        {'r', 395, 283, 423, 329}, {'s', 452, 283, 472, 328}, {'t', 14, 346, 34, 393},
-        {'u', 60, 346, 86, 394},   {'v', 108, 346, 138, 394}, {'w', 165, 346, 205, 394},
-        {'x', 230, 346, 263, 394}, {'y', 288, 346, 317, 401}, {'z', 343, 346, 365, 395},
-        {'9', 389, 346, 413, 395}, {'!', 438, 346, 455, 396}, {'?', 472, 346, 493, 395},
-        {'0', 10, 410, 33, 455},   {'1', 65, 410, 85, 457},   {'2', 113, 410, 138, 457},
-        {'3', 169, 410, 192, 455}, {'4', 222, 410, 249, 455}, {'5', 277, 410, 301, 457},
-        {'6', 330, 410, 355, 455}, {'7', 384, 410, 408, 455}, {'8', 439, 410, 463, 455},
-    };
     const Image& font = Picture("font.tga");
     ASSERT_TRUE(font.error.empty());
     // Ink columns of a glyph, per row from the cell's top: leftmost and rightmost solid pixel.
@@ -201,19 +173,22 @@ TEST(Readability, LettersSitAtEvenGapsInTheGamesTexts)
         std::vector<int> left, right; // -1 where the row is empty
     };
     std::map<char, Ink> ink;
-    for (const Glyph& g : kGlyphs)
+    // The game's own glyph table; the space has no ink to measure.
+    for (const KGlyph* g = KBitmapFont::GetGameGlyphTable(); g->character != 0; ++g)
     {
-        Ink& k = ink[g.c];
-        k.advance = g.x2 - g.x1 + 1;
-        for (int y = g.y1; y <= g.y2; ++y)
+        if (g->character == ' ')
+            continue;
+        Ink& k = ink[char(g->character)];
+        k.advance = g->advance;
+        for (int y = g->y1; y <= g->y2; ++y)
         {
             int l = -1, r = -1;
-            for (int x = g.x1; x <= g.x2; ++x)
+            for (int x = g->x1; x <= g->x2; ++x)
                 if (font.Alpha(x, y) > 128)
                 {
                     if (l < 0)
-                        l = x - g.x1;
-                    r = x - g.x1;
+                        l = x - g->x1;
+                    r = x - g->x1;
                 }
             k.left.push_back(l);
             k.right.push_back(r);
