@@ -7,6 +7,7 @@
 #include "engine/KWidgetButton.h"
 #include "engine/KWidgetSlider.h"
 #include "engine/KWidgetText.h"
+#include "game/GLatch.h"
 #include "game/GLevel.h"
 #include "game/GProgress.h"
 #include "game/GScreenLoop.h"
@@ -28,18 +29,6 @@ int32_t SliderPercent(const KWidgetSlider& slider)
 {
     return int32_t(std::lround(slider.GetValue() * 100.0f));
 }
-
-// A key or gamepad input that acts once per press: true on the frame it begins.
-struct Latch
-{
-    bool held = false;
-    bool Begins(bool down)
-    {
-        const bool begins = down && !held;
-        held = down;
-        return begins;
-    }
-};
 
 class GMenuVisit
 {
@@ -299,10 +288,10 @@ private:
     KWidgetSlider* m_music = nullptr;
     KWidgetSlider* m_effects = nullptr;
     std::vector<KWidgetButton*> m_column; // the main page's buttons, top down
-    Latch m_up;
-    Latch m_down;
-    Latch m_press;
-    Latch m_escape;
+    GLatch m_up;
+    GLatch m_down;
+    GLatch m_press;
+    GLatch m_escape;
     bool m_refocusPending = false;
     KWidgetButton* m_keyPressed = nullptr;
     KWidgetButton* m_escapePressed = nullptr;

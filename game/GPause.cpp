@@ -10,6 +10,7 @@
 #include "engine/platform/PlatformAudio.h"
 #include "engine/platform/PlatformInput.h"
 #include "game/GGame.h"
+#include "game/GLatch.h"
 #include "game/GTexts.h"
 
 #include <memory>
@@ -20,24 +21,13 @@ constexpr uint32_t kVirtualKeyPause = 0x13;
 constexpr int32_t kKeyP = kKeyA + ('P' - 'A');
 constexpr int32_t kKeyM = kKeyA + ('M' - 'A');
 
-// A key or button counts when it goes down, not while it is held.
-struct Edge
-{
-    bool held = true;
-    bool Pressed(bool down)
-    {
-        const bool pressed = down && !held;
-        held = down;
-        return pressed;
-    }
-};
-
 bool g_requested = false;
 bool g_pauseKeyPressed = false;
 bool g_paused = false;
 bool g_inStage = false;
-Edge g_pauseKey;
-Edge g_startButton;
+// Held at the start: a key already down when a stage begins does not pause it.
+GLatch g_pauseKey{true};
+GLatch g_startButton{true};
 
 bool IsStartDown()
 {
@@ -130,8 +120,8 @@ GPauseChoice GPause::Check(KWindow* display, bool canGiveUp)
     // A gamepad pulled out mid-play pauses rather than leave the hero running; it resumes by
     // itself once the gamepad is back.
     const bool unplugged = GGame::Get()->WatchGamepad();
-    const bool key = g_pauseKey.Pressed(KInput::IsKeyDown(kKeyP));
-    const bool start = g_startButton.Pressed(IsStartDown());
+    const bool key = g_pauseKey.Begins(KInput::IsKeyDown(kKeyP));
+    const bool start = g_startButton.Begins(IsStartDown());
     if (!key && !start && !g_requested && !g_pauseKeyPressed && !unplugged)
         return GPauseChoice::Play;
     g_requested = false;
@@ -144,7 +134,7 @@ GPauseChoice GPause::Check(KWindow* display, bool canGiveUp)
     if (scene && !scene->GrabBackBuffer(nullptr))
         scene.reset();
     std::unique_ptr<KGraphic> shade = CreatePicture();
-    Edge escape, menu;
+    GLatch escape, menu;
     escape.held = KInput::IsKeyDown(kKeyEscape);
     menu.held = KInput::IsKeyDown(kKeyM);
     GPauseChoice choice = GPauseChoice::Play;
@@ -161,18 +151,18 @@ GPauseChoice GPause::Check(KWindow* display, bool canGiveUp)
         if (unplugged && platform::IsJoystickConnected(0))
             break;
         // Both edges are taken every frame, so a key held over the resume never counts twice.
-        const bool pPressed = g_pauseKey.Pressed(KInput::IsKeyDown(kKeyP));
-        const bool startPressed = g_startButton.Pressed(IsStartDown());
+        const bool pPressed = g_pauseKey.Begins(KInput::IsKeyDown(kKeyP));
+        const bool startPressed = g_startButton.Begins(IsStartDown());
         const bool resume = pPressed || startPressed || g_pauseKeyPressed;
         // A focus loss while paused asks for nothing more.
         g_requested = false;
         g_pauseKeyPressed = false;
-        if (canGiveUp && escape.Pressed(KInput::IsKeyDown(kKeyEscape)))
+        if (canGiveUp && escape.Begins(KInput::IsKeyDown(kKeyEscape)))
         {
             choice = GPauseChoice::GiveUp;
             break;
         }
-        if (menu.Pressed(KInput::IsKeyDown(kKeyM)))
+        if (menu.Begins(KInput::IsKeyDown(kKeyM)))
         {
             choice = GPauseChoice::Menu;
             break;
