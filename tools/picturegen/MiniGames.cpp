@@ -79,15 +79,7 @@ Picture MakeJungleSky()
                 { Palm(cr, base + Pt{dx, 0}, h, lean, Color::Hex(0x7a9e98), Color::Hex(0x84aa98), false); });
     }
     Ridge(cr, kW, kH, 380, 40, 100, Color::Hex(0x6a9a7a), 1521, true);
-    cairo_rectangle(cr, 0, 300, kW, 160);
-    {
-        cairo_pattern_t* haze = cairo_pattern_create_linear(0, 300, 0, 460);
-        cairo_pattern_add_color_stop_rgba(haze, 0, 0.95, 0.97, 0.9, 0.0);
-        cairo_pattern_add_color_stop_rgba(haze, 1, 0.95, 0.97, 0.9, 0.3);
-        cairo_set_source(cr, haze);
-        cairo_fill(cr);
-        cairo_pattern_destroy(haze);
-    }
+    VerticalGradient(cr, 0, 300, kW, 160, {{0.95, 0.97, 0.9, 0.0}, {0.95, 0.97, 0.9, 0.3}});
     for (int i = 0; i < 14; ++i)
     {
         const Pt base{rng.Range(0, kW), rng.Range(400, 430)};
@@ -239,15 +231,7 @@ Picture MakeCanyon()
         }
         // Haze in front of the far row.
         if (&row == &rows[0])
-        {
-            cairo_rectangle(cr, 0, 250, kW, 300);
-            cairo_pattern_t* g = cairo_pattern_create_linear(0, 250, 0, 550);
-            cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.85, 0.7, 0.0);
-            cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.85, 0.7, 0.35);
-            cairo_set_source(cr, g);
-            cairo_fill(cr);
-            cairo_pattern_destroy(g);
-        }
+            VerticalGradient(cr, 0, 250, kW, 300, {{1, 0.85, 0.7, 0.0}, {1, 0.85, 0.7, 0.35}});
     }
     Ridge(cr, kW, kH, 480, 30, 90, Color::Hex(0x7a4430), 1542, true, Color::Hex(0xb07048, 0.8));
     return pic;
