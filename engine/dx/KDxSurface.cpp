@@ -29,45 +29,26 @@ KDxRect Clip(const KDxRect* rect, int32_t width, int32_t height)
     area.bottom = std::max(area.top, area.bottom);
     return area;
 }
+
+// One value into count pixels of 16 or 32 bits, four vector stores a step.
+template <typename Pixel>
+void FillPixels(Pixel* row, Pixel value, int32_t count)
+{
+    int32_t i = 0;
+#if defined(__SSE2__)
+    constexpr int32_t kLanes = int32_t(sizeof(__m128i) / sizeof(Pixel));
+    const __m128i lanes = sizeof(Pixel) == 4 ? _mm_set1_epi32(static_cast<int>(value))
+                                             : _mm_set1_epi16(static_cast<short>(value));
+    for (; i + 4 * kLanes <= count; i += 4 * kLanes)
+        for (int32_t lane = 0; lane < 4 * kLanes; lane += kLanes)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i + lane), lanes);
+    for (; i + kLanes <= count; i += kLanes)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), lanes);
+#endif
+    for (; i < count; ++i)
+        row[i] = value;
+}
 } // namespace
-
-void DxFillRow32(uint32_t* row, uint32_t value, int32_t count)
-{
-    int32_t i = 0;
-#if defined(__SSE2__)
-    const __m128i lanes = _mm_set1_epi32(static_cast<int>(value));
-    for (; i + 16 <= count; i += 16)
-    {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), lanes);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i + 4), lanes);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i + 8), lanes);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i + 12), lanes);
-    }
-    for (; i + 4 <= count; i += 4)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), lanes);
-#endif
-    for (; i < count; ++i)
-        row[i] = value;
-}
-
-void DxFillRow16(uint16_t* row, uint16_t value, int32_t count)
-{
-    int32_t i = 0;
-#if defined(__SSE2__)
-    const __m128i lanes = _mm_set1_epi16(static_cast<short>(value));
-    for (; i + 32 <= count; i += 32)
-    {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), lanes);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i + 8), lanes);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i + 16), lanes);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i + 24), lanes);
-    }
-    for (; i + 8 <= count; i += 8)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), lanes);
-#endif
-    for (; i < count; ++i)
-        row[i] = value;
-}
 
 KDxSurface::KDxSurface(int32_t width, int32_t height, KDxFormat format, KDxSurfaceKind kind)
     : m_width(width), m_height(height), m_format(format), m_kind(kind),
@@ -117,9 +98,9 @@ void KDxSurface::FillRow(int32_t y, int32_t left, int32_t right, uint32_t value)
     if (left >= right)
         return;
     if (DxBytesPerPixel(m_format) == 4)
-        DxFillRow32(DrawRow32(y) + left, value, right - left);
+        FillPixels(DrawRow32(y) + left, value, right - left);
     else
-        DxFillRow16(DrawRow16(y) + left, static_cast<uint16_t>(value), right - left);
+        FillPixels(DrawRow16(y) + left, static_cast<uint16_t>(value), right - left);
 }
 
 KDxResult KDxSurface::Fill(const KDxRect* rect, uint32_t value)

@@ -125,7 +125,3 @@ private:
 };
 
 using KDxSurfacePtr = std::shared_ptr<KDxSurface>;
-
-// One value into count pixels, with vector stores.
-void DxFillRow32(uint32_t* row, uint32_t value, int32_t count);
-void DxFillRow16(uint16_t* row, uint16_t value, int32_t count);
