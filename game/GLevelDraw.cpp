@@ -233,11 +233,9 @@ bool GLevel::IsAnyoneUnder(const GScreenBox& box) const
 
 void GLevel::DrawProgressDisplay()
 {
-    const GHeroAnimation& cell = GHero::GetHeroAnimation(m_hero.animation);
-    const int32_t left = m_hero.drawX + cell.offsetX + 4;
-    const int32_t top = m_hero.drawY + cell.offsetY - m_cameraY;
-    if ((left < 250 && left + cell.cellWidth - 8 > 16 && top < 110 && top + cell.cellHeight > 16) ||
-        IsAnyoneUnder(kProgressBox))
+    // The box holds the hero's old test (his cell from x 16 to 250, y 16 to 110) and the gauge's
+    // top edge, so the wheel and the dinosaurs move it aside as the hero does.
+    if (IsAnyoneUnder(kProgressBox))
         m_progressAlpha = std::max(m_progressAlpha - kOverlayStep, 0.0f);
     else
         m_progressAlpha = std::min(m_progressAlpha + kOverlayStep, 1.0f);
