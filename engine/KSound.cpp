@@ -3,6 +3,7 @@
 #include "engine/KSound.h"
 
 #include "app/Messages.h"
+#include "engine/KFile.h"
 
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>
@@ -41,14 +42,6 @@ void BuildTables()
     for (int p = 1; p <= 99; ++p)
         g_panTable[p + 100] = -g_panTable[100 - p];
     g_panTable[200] = platform::kPanRight;
-}
-
-// Names keep the game's '\' separators until they reach the disk.
-std::string DiskPath(const char* name)
-{
-    std::string path = name;
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return path;
 }
 
 uint16_t Read16(const uint8_t* p)
@@ -216,7 +209,7 @@ bool KSound::LoadSample(const char* fileName, int32_t volume, uint8_t loop, int1
     m_voiceCount = std::clamp<int16_t>(voiceCount, 1, kMaxVoices);
     m_ready = true;
 
-    const std::string path = DiskPath(fileName);
+    const std::string path = GetDiskPath(fileName);
     // kept: any ".ogg" in the name, even in a folder's, means Ogg Vorbis.
     const bool ok = std::strstr(fileName, ".ogg") ? LoadOggSample(path.c_str()) : LoadWav(path.c_str());
     if (!ok)
@@ -399,7 +392,7 @@ bool KSound::LoadStream(const char* fileName)
     m_fileImage.clear();
     m_fileLength = 0;
 
-    if (!ReadFileImage(DiskPath(fileName).c_str()))
+    if (!ReadFileImage(GetDiskPath(fileName).c_str()))
         return false;
     m_fileLength = CleanOggLength(m_fileImage.data(), m_fileLength);
     m_readPosition = 0;
