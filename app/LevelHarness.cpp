@@ -2,15 +2,15 @@
 // frame can be traced, screenshots through the present hook, and recorded moves as input.
 #include "app/LevelHarness.h"
 
-#include "app/Clock.h"
-#include "app/FramePacer.h"
 #include "app/GameSettings.h"
-#include "app/Renderers.h"
 #include "app/Screenshot.h"
+#include "engine/KClock.h"
 #include "engine/KFile.h"
+#include "engine/KFramePacer.h"
 #include "engine/KInput.h"
 #include "engine/KInputScript.h"
 #include "engine/KPresentHook.h"
+#include "engine/KRenderers.h"
 #include "game/GGame.h"
 #include "game/GLevel.h"
 #include "game/GLevelMapFile.h"

@@ -3,7 +3,7 @@
 #include "app/MinigameCommand.h"
 
 #include "app/GameSettings.h"
-#include "app/Renderers.h"
+#include "engine/KRenderers.h"
 #include "game/GGame.h"
 
 #include <cstdio>

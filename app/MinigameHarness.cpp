@@ -1,7 +1,7 @@
 // Playing one mini-game directly: what it needs loaded, its repeatable start and its trace.
 #include "app/MinigameHarness.h"
 
-#include "app/Clock.h"
+#include "engine/KClock.h"
 #include "engine/KInputScript.h"
 #include "game/GGame.h"
 #include "game/GLevel.h"

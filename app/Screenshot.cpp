@@ -1,12 +1,12 @@
 // Saving the screen on F12 and the note that says so.
 #include "app/Screenshot.h"
 
-#include "app/Renderers.h"
 #include "engine/KBitmapFont.h"
 #include "engine/KFile.h"
 #include "engine/KGraphic.h"
 #include "engine/KImage.h"
 #include "engine/KInput.h"
+#include "engine/KRenderers.h"
 
 #include <cstdio>
 #include <cstdlib>

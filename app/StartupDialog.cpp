@@ -2,8 +2,8 @@
 // (the game's picture and font, scaled down). The window and its events come from the platform layer.
 #include "app/StartupDialog.h"
 
-#include "app/Diagnostics.h"
 #include "engine/KBitmapFont.h"
+#include "engine/KDiagnostics.h"
 #include "engine/KImage.h"
 #include "engine/KInput.h"
 #include "engine/KInputScript.h"
@@ -164,9 +164,9 @@ public:
         {
             const int w = g->x2 + 1 - g->x1;
             const int h = g->y2 + 1 - g->y1;
-            m_glyphs[g->character] = {Shrink(font, g->x1, g->y1, w, h, int(std::lround(w * scale)),
-                                             int(std::lround(h * scale))),
-                                      float(g->advance + kTextSpacing) * scale, true};
+            m_glyphs[g->character] = {
+                Shrink(font, g->x1, g->y1, w, h, int(std::lround(w * scale)), int(std::lround(h * scale))),
+                float(g->advance + kTextSpacing) * scale, true};
         }
     }
     int Width(const char* text) const

@@ -2,48 +2,26 @@
 #include "app/WorkingFolder.h"
 
 #include "engine/KFile.h"
+#include "engine/KText.h"
+#include "engine/platform/PlatformFiles.h"
 #include "engine/platform/PlatformProcess.h"
 
 #include <cstdlib>
-#include <fcntl.h>
-#include <pwd.h>
-#include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <string>
 
 namespace
 {
 bool EndsWithIgnoringCase(const std::string& text, const char* tail, size_t tailLength)
 {
-    return text.size() >= tailLength && strcasecmp(text.c_str() + text.size() - tailLength, tail) == 0;
-}
-
-bool Exists(const std::string& path)
-{
-    struct stat status = {};
-    return stat(path.c_str(), &status) == 0;
+    return text.size() >= tailLength &&
+           CompareIgnoringCase(text.c_str() + text.size() - tailLength, tail) == 0;
 }
 
 bool HoldsData(const std::string& folder)
 {
-    return Exists(folder + "/data.gpk") || Exists(folder + "/data");
+    return platform::PathExists(folder + "/data.gpk") || platform::PathExists(folder + "/data");
 }
 
-// Whether this process may make and write files in the folder (as the player, not as whoever
-// owns the program).
-bool IsWritableFolder(const std::string& folder)
-{
-    return faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
-}
-
-std::string HomeFolder()
-{
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return home;
-    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir)
-        return entry->pw_dir;
-    return "";
-}
 } // namespace
 
 std::string WorkingFolderFor(const std::string& executablePath)
@@ -96,9 +74,10 @@ std::string PlayerConfigFolder(const char* xdgConfigHome, const char* home)
 std::string LocalFolderFor(const std::string& programFolder, const std::string& dataFolder)
 {
     const std::string local = dataFolder + "/local";
-    if (dataFolder == programFolder && IsWritableFolder(Exists(local) ? local : dataFolder))
+    if (dataFolder == programFolder &&
+        platform::IsWritableFolder(platform::PathExists(local) ? local : dataFolder))
         return "";
-    return PlayerConfigFolder(std::getenv("XDG_CONFIG_HOME"), HomeFolder().c_str());
+    return PlayerConfigFolder(std::getenv("XDG_CONFIG_HOME"), platform::HomeFolder().c_str());
 }
 
 bool EnterWorkingFolder()

@@ -1,10 +1,10 @@
 // The program's entry point: the command line, the working folder, then the game (app/Entry.cpp)
 // or, for the test harness, one level or one mini-game played directly.
-#include "app/Clock.h"
 #include "app/Entry.h"
 #include "app/LevelHarness.h"
 #include "app/MinigameCommand.h"
 #include "app/WorkingFolder.h"
+#include "engine/KClock.h"
 #include "engine/platform/PlatformProcess.h"
 
 #include <cstdio>

@@ -4,10 +4,10 @@
 // play it; with a stage name (map1-8, jungle, ptero, elevator) it plays that stage and prints
 // its row. Times are taken at each present, so a frame is everything from one present to the
 // next: input, logic, drawing and the present itself.
-#include "app/Clock.h"
 #include "app/GameSettings.h"
 #include "app/LevelHarness.h"
 #include "app/MinigameHarness.h"
+#include "engine/KClock.h"
 #include "engine/KFile.h"
 #include "engine/KPresentHook.h"
 #include "game/GGame.h"

@@ -2,13 +2,13 @@
 // spider, an acid drip, two plants, two dinosaurs, fruit and the wheel, all on screen. Measured
 // once with pictures that draw nothing (the frame's logic alone) and once on the software
 // renderer under SDL's dummy video driver (logic and drawing).
-#include "app/Clock.h"
-#include "app/FramePacer.h"
 #include "app/GameSettings.h"
-#include "app/Renderers.h"
+#include "engine/KClock.h"
 #include "engine/KFile.h"
+#include "engine/KFramePacer.h"
 #include "engine/KHeadless.h"
 #include "engine/KInputScript.h"
+#include "engine/KRenderers.h"
 #include "game/GGame.h"
 #include "game/GLevel.h"
 

@@ -1,6 +1,6 @@
 // Speed of the picture layer: decoding picture files, and an OpenGL frame of blended tiles on
 // this machine's renderer (llvmpipe offscreen when there is no display).
-#include "app/Clock.h"
+#include "engine/KClock.h"
 #include "engine/KImage.h"
 #include "engine/gl/KGLFrameTarget.h"
 #include "engine/gl/KGraphicGL.h"

@@ -1,8 +1,8 @@
 // What F12 costs: the copy of the 800 x 600 software back buffer taken in the frame it is
 // pressed in, and the PNG written on the screenshot thread, for a busy, badly compressing frame;
 // beside them the whole save in the frame as the harness's screenshots do it.
-#include "app/Clock.h"
 #include "app/Screenshot.h"
+#include "engine/KClock.h"
 #include "engine/KGraphic.h"
 #include "engine/dx/KGraphicD3D.h"
 #include "engine/dx/KWindowDX.h"

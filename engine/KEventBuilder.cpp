@@ -1,7 +1,7 @@
 // KEvent records from window messages.
 #include "engine/KEventBuilder.h"
 
-#include "app/Clock.h"
+#include "engine/KClock.h"
 #include "engine/KInput.h"
 
 KEvent KEventBuilder::Build(uint32_t message, uintptr_t wParam, intptr_t lParam)

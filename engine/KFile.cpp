@@ -2,13 +2,12 @@
 #include "engine/KFile.h"
 
 #include "engine/KFileArchive.h"
+#include "engine/platform/PlatformFiles.h"
 
-#include <cerrno>
-#include <fcntl.h>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace
 {
@@ -32,24 +31,13 @@ std::string& LocalFolder()
     return folder;
 }
 
-// Only a regular file is opened: a FIFO would block the reader forever, a device never end and
-// a folder never read. The check is made on the opened file, so nothing can swap it in between.
-std::FILE* OpenRegularFile(const std::string& path)
+// The player learns that this run's file is lost; the previous one is still in place.
+bool ReportNotSaved(const char* what, const std::string& target, int error)
 {
-    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0)
-        return nullptr;
-    struct stat status = {};
-    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
-        fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0)
-    {
-        close(descriptor);
-        return nullptr;
-    }
-    std::FILE* stream = fdopen(descriptor, "rb");
-    if (!stream)
-        close(descriptor);
-    return stream;
+    std::fprintf(stderr, "gravolith: %s could not be saved in %s (%s); the previous ones are kept\n", what,
+                 target.c_str(), std::strerror(error));
+    std::fflush(stderr);
+    return false;
 }
 } // namespace
 
@@ -70,7 +58,7 @@ int32_t KFile::Open(const char* name, int32_t mode)
         if (archive->OpenMember(name, this) == kFileOk)
             return kFileOk;
     }
-    m_stream = OpenRegularFile(GetDiskPath(name));
+    m_stream = platform::OpenRegularFile(GetDiskPath(name));
     if (!m_stream)
         return kFileNotFound;
     m_borrowed = false;
@@ -184,10 +172,18 @@ bool CreateFoldersFor(const std::string& diskPath)
          slash = diskPath.find('/', slash + 1))
     {
         const std::string folder = diskPath.substr(0, slash);
-        if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        if (!platform::MakeFolder(folder))
             return false;
     }
     return true;
+}
+
+bool WriteFileAtomically(const char* path, const std::string& text, const char* what)
+{
+    const std::string target = GetDiskPath(path);
+    CreateFoldersFor(target);
+    int error = 0;
+    return platform::ReplaceFileDurably(target, text, error) || ReportNotSaved(what, target, error);
 }
 
 int32_t RegisterArchive(const char* name)

@@ -11,7 +11,7 @@
 enum KFileResult : int32_t
 {
     kFileOk = 0,
-    kFileBadState = 100,   // already open, or not open, or not an archive
+    kFileBadState = 100, // already open, or not open, or not an archive
     kFileNotReadable = 101,
     kFileBadArgument = 102, // open mode other than 1000, seek origin other than 0, 1, 2
     kFileNotFound = 104,
@@ -61,3 +61,9 @@ void SetLocalFolder(const std::string& folder);
 std::string GetDiskPath(const char* name);
 // Makes the missing folders above a disk path, private to the player; false when one cannot be made.
 bool CreateFoldersFor(const std::string& diskPath);
+
+// Writes text to a name (as GetDiskPath reads it) through a temporary file renamed over the old
+// one, creating the folder when missing; on failure the old file stays and standard error says
+// what (e.g. "the settings") was not saved. Every file the game keeps under local\ is written
+// this way. False on failure.
+bool WriteFileAtomically(const char* path, const std::string& text, const char* what);

@@ -1,11 +1,11 @@
 // The tar walk of an archive's member lookup, and the index that one walk leaves behind.
 #include "engine/KFileArchive.h"
 
+#include "engine/KText.h"
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 namespace
 {
@@ -28,8 +28,8 @@ void WantedName(const char* name, char (&wanted)[kNameCapacity])
             *p = '/';
 }
 
-// Two names are the same member when their keys are equal: what strncasecmp on 100 characters
-// finds equal in the C locale.
+// Two names are the same member when their keys are equal: what CompareIgnoringCase on 100 characters
+// finds equal.
 std::string Key(const char* name)
 {
     std::string key(name, strnlen(name, kTarNameLength));
@@ -87,7 +87,7 @@ int32_t KFileArchive::OpenMemberByWalk(const char* name, KFile* target)
     const int32_t result = Walk(
         [&](const char* memberName, char type, int64_t, int32_t size)
         {
-            if ((type != '0' && type != '\0') || strncasecmp(wanted, memberName, kTarNameLength) != 0)
+            if ((type != '0' && type != '\0') || CompareIgnoringCase(wanted, memberName, kTarNameLength) != 0)
                 return false;
             // The stream stands at the member's first data byte.
             opened = target->OpenSubFile(this, size);

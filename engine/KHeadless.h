@@ -3,7 +3,7 @@
 // override only what they record or measure.
 #pragma once
 
-#include "app/Clock.h"
+#include "engine/KClock.h"
 #include "engine/KGraphic.h"
 #include "engine/KInput.h"
 #include "engine/KWindow.h"

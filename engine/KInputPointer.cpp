@@ -2,7 +2,7 @@
 // pointer is hidden.
 #include "engine/KInput.h"
 
-#include "app/Renderers.h"
+#include "engine/KRenderers.h"
 
 #include <memory>
 

@@ -5,14 +5,16 @@
 #include "engine/platform/PlatformInput.h"
 #include "engine/platform/PlatformKeys.h"
 
+#include "engine/KText.h"
 #include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <sstream>
-#include <strings.h>
 
 namespace
 {
+// The names in key-code order, packed as a table.
+// clang-format off
 constexpr const char* kKeyNames[kKeyCount] = {
     "Left", "Up", "Down", "Right", "Space", "LeftShift", "RightShift", "Return", "RightControl",
     "LeftControl", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
@@ -23,6 +25,7 @@ constexpr const char* kKeyNames[kKeyCount] = {
     "RightWindows", "NumLock", "ScrollLock", "Semicolon", "Equals", "Comma", "Minus", "Period", "Slash",
     "Grave", "LeftBracket", "Backslash", "RightBracket", "Quote",
 };
+// clang-format on
 
 std::vector<KInputScript::Step> g_steps;
 size_t g_next = 0;
@@ -40,11 +43,11 @@ SetAside g_setAside;
 
 int MouseButton(const std::string& name)
 {
-    if (strcasecmp(name.c_str(), "mouse-left") == 0)
+    if (CompareIgnoringCase(name.c_str(), "mouse-left") == 0)
         return 1;
-    if (strcasecmp(name.c_str(), "mouse-right") == 0)
+    if (CompareIgnoringCase(name.c_str(), "mouse-right") == 0)
         return 2;
-    if (strcasecmp(name.c_str(), "mouse-middle") == 0)
+    if (CompareIgnoringCase(name.c_str(), "mouse-middle") == 0)
         return 3;
     return 0;
 }
@@ -68,7 +71,8 @@ bool ParseAction(const std::string& text, uint32_t frame, std::vector<KInputScri
     in >> verb;
     KInputScript::Step step;
     step.frame = frame;
-    auto lower = [](std::string s) {
+    auto lower = [](std::string s)
+    {
         std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
         return s;
     };
@@ -95,8 +99,9 @@ bool ParseAction(const std::string& text, uint32_t frame, std::vector<KInputScri
         }
         step.key = key;
         const bool release = verb == "release";
-        step.kind = button ? (release ? KInputScript::ActionKind::MouseUp : KInputScript::ActionKind::MouseDown)
-                           : (release ? KInputScript::ActionKind::Release : KInputScript::ActionKind::Press);
+        step.kind = button
+                        ? (release ? KInputScript::ActionKind::MouseUp : KInputScript::ActionKind::MouseDown)
+                        : (release ? KInputScript::ActionKind::Release : KInputScript::ActionKind::Press);
         steps.push_back(step);
         if (verb == "tap" || verb == "hold" || verb == "click")
         {
@@ -233,7 +238,7 @@ bool KInputScript::Parse(const std::string& text, std::vector<Step>& steps, std:
             return false;
         }
         std::string when = line.substr(first, colon - first);
-        if (strncasecmp(when.c_str(), "frame", 5) == 0)
+        if (CompareIgnoringCase(when.c_str(), "frame", 5) == 0)
             when = when.substr(5);
         const bool relative = when.find('+') != std::string::npos;
         char* end = nullptr;
@@ -260,7 +265,8 @@ bool KInputScript::Parse(const std::string& text, std::vector<Step>& steps, std:
             }
         }
     }
-    std::stable_sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) { return a.frame < b.frame; });
+    std::stable_sort(steps.begin(), steps.end(),
+                     [](const Step& a, const Step& b) { return a.frame < b.frame; });
     return true;
 }
 
@@ -362,7 +368,7 @@ const char* KInputScript::GetKeyName(int32_t key)
 int32_t KInputScript::FindKey(const std::string& name)
 {
     for (int32_t key = 0; key < kKeyCount; ++key)
-        if (strcasecmp(kKeyNames[key], name.c_str()) == 0)
+        if (CompareIgnoringCase(kKeyNames[key], name.c_str()) == 0)
             return key;
     return -1;
 }

@@ -1,7 +1,7 @@
 // The two links that let an object sit in one KList. Only KList changes them.
 #pragma once
 
-#include "app/Diagnostics.h"
+#include "engine/KDiagnostics.h"
 #include "engine/KObject.h"
 
 class KObjectListable : public KObject

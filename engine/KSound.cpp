@@ -2,8 +2,8 @@
 // refill thread, and the shared device with its volume and pan tables.
 #include "engine/KSound.h"
 
-#include "app/Messages.h"
 #include "engine/KFile.h"
+#include "engine/KMessages.h"
 
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>

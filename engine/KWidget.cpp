@@ -2,8 +2,8 @@
 // switch, frame time), clipped drawing, fades and the dispatch of pointer events.
 #include "engine/KWidget.h"
 
-#include "app/Clock.h"
-#include "app/Diagnostics.h"
+#include "engine/KClock.h"
+#include "engine/KDiagnostics.h"
 
 #include <algorithm>
 

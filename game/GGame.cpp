@@ -3,11 +3,11 @@
 // the one music stream with its fade, and the gamepad setting. The checks of module GGame live here.
 #include "game/GGame.h"
 
-#include "app/Diagnostics.h"
-#include "app/FramePacer.h"
-#include "app/Renderers.h"
+#include "engine/KDiagnostics.h"
 #include "engine/KFile.h"
+#include "engine/KFramePacer.h"
 #include "engine/KInput.h"
+#include "engine/KRenderers.h"
 #include "engine/platform/PlatformInput.h"
 #include "engine/platform/PlatformProcess.h"
 #include "game/GLevel.h"

@@ -7,7 +7,6 @@
 // GGameScreens.cpp (loading, story, game over, victory), GGameCampaign.cpp and GMainMenu.cpp.
 #pragma once
 
-#include "app/GameSettings.h"
 #include "engine/KBitmapFont.h"
 #include "engine/KGraphic.h"
 #include "engine/KSound.h"
@@ -15,6 +14,7 @@
 #include "engine/KWindow.h"
 #include "game/GHealth.h"
 #include "game/GHero.h"
+#include "game/GSettings.h"
 
 #include <array>
 #include <cstdint>

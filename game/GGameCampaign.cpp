@@ -2,10 +2,10 @@
 // between them; it ends in the game-over screen, the victory screen or a closed window.
 #include "game/GGame.h"
 
-#include "app/Clock.h"
-#include "app/FramePacer.h"
-#include "app/Renderers.h"
+#include "engine/KClock.h"
+#include "engine/KFramePacer.h"
 #include "engine/KInput.h"
+#include "engine/KRenderers.h"
 #include "game/GTexts.h"
 
 #include "game/GLevel.h"

@@ -1,7 +1,7 @@
 // Drawing the health indicator with its life animations, and the progress gauge's layout.
 #include "game/GHealth.h"
 
-#include "app/Diagnostics.h"
+#include "engine/KDiagnostics.h"
 #include "game/GGame.h"
 
 #include <algorithm>

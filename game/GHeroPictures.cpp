@@ -2,7 +2,7 @@
 // game controller's loading steps; drawn by the level and the mini-games.
 #include "game/GHero.h"
 
-#include "app/Diagnostics.h"
+#include "engine/KDiagnostics.h"
 #include "game/GGame.h"
 
 #include <array>

@@ -3,7 +3,7 @@
 // progress display, win banner, jump hint). Called by GLevel's frame.
 #include "game/GLevel.h"
 
-#include "app/Diagnostics.h"
+#include "engine/KDiagnostics.h"
 #include "game/GGame.h"
 #include "game/GLevelGeometry.h"
 

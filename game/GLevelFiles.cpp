@@ -3,8 +3,8 @@
 // damaged ones with "is corrupted".
 #include "game/GLevel.h"
 
-#include "app/Clock.h"
-#include "app/Diagnostics.h"
+#include "engine/KClock.h"
+#include "engine/KDiagnostics.h"
 #include "engine/KFile.h"
 #include "engine/KIniReader.h"
 #include "game/GGame.h"

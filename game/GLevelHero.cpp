@@ -3,7 +3,7 @@
 // pushing, climbing, crouching, falling, the win walk) with his drawing. Called by GLevel's frame.
 #include "game/GLevel.h"
 
-#include "app/Diagnostics.h"
+#include "engine/KDiagnostics.h"
 #include "engine/KInput.h"
 #include "game/GGame.h"
 #include "game/GLevelGeometry.h"

@@ -3,7 +3,7 @@
 // healing and sparkle. Called by GLevel's frame.
 #include "game/GLevel.h"
 
-#include "app/Diagnostics.h"
+#include "engine/KDiagnostics.h"
 #include "game/GGame.h"
 #include "game/GLevelGeometry.h"
 

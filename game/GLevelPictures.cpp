@@ -2,7 +2,7 @@
 // the whole run.
 #include "game/GLevel.h"
 
-#include "app/Renderers.h"
+#include "engine/KRenderers.h"
 #include "game/GGame.h"
 
 namespace

@@ -3,9 +3,9 @@
 // PlayLevel, the menu ReplayStep, and the single-level harness the pieces of PlayLevel.
 #include "game/GLevel.h"
 
-#include "app/Clock.h"
-#include "app/Diagnostics.h"
-#include "app/FramePacer.h"
+#include "engine/KClock.h"
+#include "engine/KDiagnostics.h"
+#include "engine/KFramePacer.h"
 #include "engine/KInput.h"
 #include "game/GGame.h"
 #include "game/GLevelGeometry.h"

@@ -2,11 +2,11 @@
 // the frames after a pause play exactly as they would have without it.
 #include "game/GPause.h"
 
-#include "app/Clock.h"
-#include "app/FramePacer.h"
-#include "app/Renderers.h"
+#include "engine/KClock.h"
 #include "engine/KEvent.h"
+#include "engine/KFramePacer.h"
 #include "engine/KInput.h"
+#include "engine/KRenderers.h"
 #include "engine/platform/PlatformAudio.h"
 #include "engine/platform/PlatformInput.h"
 #include "game/GGame.h"

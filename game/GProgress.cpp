@@ -1,6 +1,7 @@
 // Reading and writing local\progress.ini.
 #include "game/GProgress.h"
 
+#include "engine/KFile.h"
 #include "engine/KIniReader.h"
 
 #include <string>

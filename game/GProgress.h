@@ -3,9 +3,10 @@
 // "Continue".
 #pragma once
 
-#include "app/GameSettings.h"
-
 #include <cstdint>
+
+// Beside the settings.
+constexpr const char* kProgressPath = "local\\progress.ini";
 
 // The furthest world reached, 2 or 3; 0 when none is kept or the file is missing or damaged.
 int32_t LoadReachedWorld(const char* path = kProgressPath);

@@ -3,10 +3,10 @@
 // rectangle, pacing and presenting. Only the controller's screen files use it.
 #pragma once
 
-#include "app/Clock.h"
-#include "app/FramePacer.h"
-#include "app/Renderers.h"
+#include "engine/KClock.h"
+#include "engine/KFramePacer.h"
 #include "engine/KGraphic.h"
+#include "engine/KRenderers.h"
 #include "engine/KWindow.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 // KWindowDX: the window, its back buffer and device, the view, presents and the window procedure.
 #include "engine/dx/KWindowDX.h"
 
-#include "app/Clock.h"
-#include "app/Messages.h"
+#include "engine/KClock.h"
 #include "engine/KEventBuilder.h"
 #include "engine/KInput.h"
+#include "engine/KMessages.h"
 #include "engine/KPresentHook.h"
 #include "engine/dx/KDxView.h"
 #include "engine/dx/KGraphicD3D.h"

@@ -1,8 +1,8 @@
 // KGraphicGL: textures, blits, shapes, grabs and screenshots on OpenGL 1.1.
 #include "engine/gl/KGraphicGL.h"
 
-#include "app/Messages.h"
 #include "engine/KImage.h"
+#include "engine/KMessages.h"
 #include "engine/gl/KGLFrameTarget.h"
 
 #include <GL/gl.h>

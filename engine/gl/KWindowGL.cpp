@@ -1,10 +1,10 @@
 // KWindowGL: the window and its context, the view, presents and the window procedure.
 #include "engine/gl/KWindowGL.h"
 
-#include "app/Clock.h"
-#include "app/Messages.h"
+#include "engine/KClock.h"
 #include "engine/KEventBuilder.h"
 #include "engine/KInput.h"
+#include "engine/KMessages.h"
 #include "engine/KPresentHook.h"
 #include "engine/gl/KGraphicGL.h"
 

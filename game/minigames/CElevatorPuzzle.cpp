@@ -2,9 +2,9 @@
 // with his death and cheer, the elevator, the triceratops and the decor.
 #include "game/minigames/CElevatorPuzzle.h"
 
-#include "app/Clock.h"
-#include "app/Renderers.h"
+#include "engine/KClock.h"
 #include "engine/KInput.h"
+#include "engine/KRenderers.h"
 #include "game/GGame.h"
 #include "game/GPause.h"
 #include "game/minigames/CJungleHunt.h"

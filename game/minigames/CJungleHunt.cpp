@@ -2,10 +2,10 @@
 // drawing of the world is in CJungleHuntWorld.cpp. The checks of module CJungleHunt live here.
 #include "game/minigames/CJungleHunt.h"
 
-#include "app/Clock.h"
-#include "app/Diagnostics.h"
-#include "app/Renderers.h"
+#include "engine/KClock.h"
+#include "engine/KDiagnostics.h"
 #include "engine/KInput.h"
+#include "engine/KRenderers.h"
 #include "game/GGame.h"
 #include "game/GLevel.h"
 #include "game/GPause.h"

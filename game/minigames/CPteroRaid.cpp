@@ -2,7 +2,7 @@
 // hero with his death and reset, and their drawing.
 #include "game/minigames/CPteroRaid.h"
 
-#include "app/Clock.h"
+#include "engine/KClock.h"
 #include "engine/KInput.h"
 #include "game/GGame.h"
 #include "game/GPause.h"

@@ -1,6 +1,6 @@
 // The virtual clock, the display's refresh wait and the frame pacer's groups of three.
-#include "app/Clock.h"
-#include "app/FramePacer.h"
+#include "engine/KClock.h"
+#include "engine/KFramePacer.h"
 
 #include <gtest/gtest.h>
 

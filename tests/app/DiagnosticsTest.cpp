@@ -1,5 +1,5 @@
 // The reports: assertion and crash texts, the stack trace, fatal messages and the mail link.
-#include "app/Diagnostics.h"
+#include "engine/KDiagnostics.h"
 
 #include <gtest/gtest.h>
 
@@ -68,13 +68,16 @@ TEST(Diagnostics, AddressOutsideEveryModuleEndsTheTrace)
 
 TEST(Diagnostics, CrashReportNamesTheFaultAndItsParameters)
 {
-    EXPECT_EQ(FormatCrashReport(0xC0000005, 1, 0x10, "00: x at 0x00001234\r\n"),
-              "Gravolith version 1.0 terminated due to an internal error.\r\nPlease contact support with this "
-              "information.\r\n\r\nException:\t0xc0000005 (EXCEPTION_ACCESS_VIOLATION)\r\nParameters:\t0x00000001 "
-              "0x00000010\r\n\r\nStack trace:\r\n00: x at 0x00001234\r\n");
+    EXPECT_EQ(
+        FormatCrashReport(0xC0000005, 1, 0x10, "00: x at 0x00001234\r\n"),
+        "Gravolith version 1.0 terminated due to an internal error.\r\nPlease contact support with this "
+        "information.\r\n\r\nException:\t0xc0000005 (EXCEPTION_ACCESS_VIOLATION)\r\nParameters:\t0x00000001 "
+        "0x00000010\r\n\r\nStack trace:\r\n00: x at 0x00001234\r\n");
     const std::string division = FormatCrashReport(0xC0000094, 0, 0, "");
-    EXPECT_NE(division.find("Exception:\t0xc0000094 (EXCEPTION_INT_DIVIDE_BY_ZERO)\r\nParameters:\t0x00000000 0x00000000"),
-              std::string::npos);
+    EXPECT_NE(
+        division.find(
+            "Exception:\t0xc0000094 (EXCEPTION_INT_DIVIDE_BY_ZERO)\r\nParameters:\t0x00000000 0x00000000"),
+        std::string::npos);
     EXPECT_NE(FormatCrashReport(0x12345678, 0, 0, "").find("(Unknown)"), std::string::npos);
     EXPECT_STREQ(GetFaultName(0xC00000FD), "EXCEPTION_STACK_OVERFLOW");
 }
@@ -82,7 +85,9 @@ TEST(Diagnostics, CrashReportNamesTheFaultAndItsParameters)
 TEST(Diagnostics, MailLinkEncodesControlAndHighBytesOnly)
 {
     const std::string link = BuildSupportMailLink("Line:\t93\r\nx y\xE9:");
-    EXPECT_EQ(link, "mailto:support@gravolith.org?subject=Gravolith%20error%20report&body=Line:%0993%0d%0ax%20y%e9:");
+    EXPECT_EQ(
+        link,
+        "mailto:support@gravolith.org?subject=Gravolith%20error%20report&body=Line:%0993%0d%0ax%20y%e9:");
     // The link is cut to 2303 characters before it is encoded: the subject's two blanks grow by 4.
     const std::string longLink = BuildSupportMailLink(std::string(5000, 'a').c_str());
     EXPECT_EQ(longLink.size(), 2303u + 4u);
@@ -102,22 +107,25 @@ TEST_F(DiagnosticsDeathTest, FatalErrorShowsTheMessageAndEndsWithStatusOne)
 TEST_F(DiagnosticsDeathTest, AssertionReportNamesModuleAndLine)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(ReportAssertion("/some/folder/GLevel.cpp", 417), ::testing::ExitedWithCode(1),
-                "Gravolith error report\nAssertion failed in Gravolith version 1.0.\r\n.*Module:\tGLevel.cpp\r\n"
-                "Line:\t417\r\n\r\nStack trace:\r\n00: test_app at 0x");
+    EXPECT_EXIT(
+        ReportAssertion("/some/folder/GLevel.cpp", 417), ::testing::ExitedWithCode(1),
+        "Gravolith error report\nAssertion failed in Gravolith version 1.0.\r\n.*Module:\tGLevel.cpp\r\n"
+        "Line:\t417\r\n\r\nStack trace:\r\n00: test_app at 0x");
 }
 
 TEST_F(DiagnosticsDeathTest, RealAccessViolationIsReportedWithATrace)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(WriteToBadAddress(), ::testing::ExitedWithCode(1),
-                "Exception:\t0xc0000005 \\(EXCEPTION_ACCESS_VIOLATION\\)\r\nParameters:\t0x00000001 0x00000010\r\n"
-                "\r\nStack trace:\r\n00: test_app at 0x[0-9a-f]+\r\n01: test_app at 0x[0-9a-f]+\r\n");
+    EXPECT_EXIT(
+        WriteToBadAddress(), ::testing::ExitedWithCode(1),
+        "Exception:\t0xc0000005 \\(EXCEPTION_ACCESS_VIOLATION\\)\r\nParameters:\t0x00000001 0x00000010\r\n"
+        "\r\nStack trace:\r\n00: test_app at 0x[0-9a-f]+\r\n01: test_app at 0x[0-9a-f]+\r\n");
 }
 
 TEST_F(DiagnosticsDeathTest, RealDivisionByZeroIsReported)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(DivideByZero(), ::testing::ExitedWithCode(1),
-                "Exception:\t0xc0000094 \\(EXCEPTION_INT_DIVIDE_BY_ZERO\\)\r\nParameters:\t0x00000000 0x00000000");
+    EXPECT_EXIT(
+        DivideByZero(), ::testing::ExitedWithCode(1),
+        "Exception:\t0xc0000094 \\(EXCEPTION_INT_DIVIDE_BY_ZERO\\)\r\nParameters:\t0x00000000 0x00000000");
 }

@@ -4,12 +4,12 @@
 // the game with its own message (an empty file, no background picture) are skipped: the
 // message ends the process.
 #include "FuzzSupport.h"
-#include "app/Clock.h"
 #include "app/GameSettings.h"
-#include "app/Renderers.h"
+#include "engine/KClock.h"
 #include "engine/KHeadless.h"
 #include "engine/KIniReader.h"
 #include "engine/KInputScript.h"
+#include "engine/KRenderers.h"
 #include "game/GGame.h"
 #include "game/GHero.h"
 #include "game/GLevel.h"

@@ -1,7 +1,7 @@
 // The game test fixture.
 #include "GameFixture.h"
 
-#include "app/Renderers.h"
+#include "engine/KRenderers.h"
 
 #include <filesystem>
 #include <unistd.h>

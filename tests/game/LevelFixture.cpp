@@ -1,7 +1,7 @@
 // The level test fixture.
 #include "LevelFixture.h"
 
-#include "app/Clock.h"
+#include "engine/KClock.h"
 #include "engine/KInputScript.h"
 
 namespace

@@ -1,8 +1,8 @@
 // The recording picture and the picture factory the game tests install.
 #include "RecordingGraphic.h"
 
-#include "app/Renderers.h"
 #include "engine/KFile.h"
+#include "engine/KRenderers.h"
 
 #include <algorithm>
 #include <cstring>

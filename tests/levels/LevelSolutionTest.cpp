@@ -170,4 +170,4 @@ TEST_P(MinigameReplayTest, SolutionWinsAndPlaysAsItsGoldenTrace)
 
 INSTANTIATE_TEST_SUITE_P(ShippedMinigames, MinigameReplayTest,
                          ::testing::Values("jungle", "ptero", "elevator"),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+                         [](const ::testing::TestParamInfo<std::string>& stage) { return stage.param; });

@@ -1,9 +1,9 @@
 // The shared test scene of the two renderers.
 #include "support/TestScene.h"
 
-#include "app/Renderers.h"
 #include "engine/KBitmapFont.h"
 #include "engine/KImage.h"
+#include "engine/KRenderers.h"
 
 #include <array>
 #include <cstdint>

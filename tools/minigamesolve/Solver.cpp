@@ -1,7 +1,7 @@
 // Playing plans and repairing them.
 #include "Solver.h"
 
-#include "app/Clock.h"
+#include "engine/KClock.h"
 #include "engine/KInputScript.h"
 #include "game/GGame.h"
 

@@ -2,9 +2,9 @@
 // the harness's repeatable start and writes it to OUT.
 #include "Solver.h"
 
-#include "app/Clock.h"
 #include "app/GameSettings.h"
-#include "app/Renderers.h"
+#include "engine/KClock.h"
+#include "engine/KRenderers.h"
 #include "game/GGame.h"
 
 #include <cstdio>

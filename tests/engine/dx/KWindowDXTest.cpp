@@ -2,7 +2,7 @@
 // colour, presents (fade, frame cap, the display's own vertical-blank wait), full screen in a
 // 16-bit back buffer, pictures kept across resizes and switches, and the window procedure.
 #include "engine/dx/KWindowDX.h"
-#include "app/Clock.h"
+#include "engine/KClock.h"
 #include "engine/KImage.h"
 #include "engine/dx/KGraphicD3D.h"
 #include "support/TempFolder.h"

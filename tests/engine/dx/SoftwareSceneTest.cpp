@@ -1,7 +1,7 @@
 // The shared test scene on the software display, compared with the same scene on OpenGL (drawn
 // by this program again in a child process on Mesa's llvmpipe, offscreen).
-#include "app/Renderers.h"
 #include "engine/KImage.h"
+#include "engine/KRenderers.h"
 #include "engine/dx/KWindowDX.h"
 #include "support/TempFolder.h"
 #include "support/TestScene.h"

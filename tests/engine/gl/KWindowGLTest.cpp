@@ -2,9 +2,9 @@
 // the window procedure with the events it builds, full screen, the probe.
 #include "GLDisplay.h"
 
-#include "app/Clock.h"
-#include "app/Renderers.h"
+#include "engine/KClock.h"
 #include "engine/KInput.h"
+#include "engine/KRenderers.h"
 #include "engine/platform/PlatformInput.h"
 #include "engine/platform/PlatformKeys.h"
 

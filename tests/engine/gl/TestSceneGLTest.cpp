@@ -2,8 +2,8 @@
 // software renderer's comparison and for people to look at.
 #include "GLDisplay.h"
 
-#include "app/Renderers.h"
 #include "engine/KImage.h"
+#include "engine/KRenderers.h"
 #include "support/TempFolder.h"
 #include "support/TestScene.h"
 

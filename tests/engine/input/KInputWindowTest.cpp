@@ -1,9 +1,9 @@
 // Input through a real display: scripted events reach the window procedure as KEvents, and the
 // software pointer draws its arrow at the pointer.
-#include "app/Renderers.h"
 #include "engine/KImage.h"
 #include "engine/KInput.h"
 #include "engine/KInputScript.h"
+#include "engine/KRenderers.h"
 
 #include "support/TempFolder.h"
 
@@ -56,7 +56,8 @@ TEST_F(InputOnDisplay, ScriptedInputArrivesAsWindowEvents)
 {
     m_display->SetEventHandler(Collect);
     std::string error;
-    ASSERT_TRUE(KInputScript::Start("0: mouse 120 80, press Right\n1: click mouse-left, release Right\n", error));
+    ASSERT_TRUE(
+        KInputScript::Start("0: mouse 120 80, press Right\n1: click mouse-left, release Right\n", error));
     Pump();
     m_display->FlipBackBuffer(false, true);
     Pump();
@@ -66,8 +67,10 @@ TEST_F(InputOnDisplay, ScriptedInputArrivesAsWindowEvents)
     for (const KEvent& e : g_events)
         seen.emplace_back(e.type, e.key, e.button, e.message);
     const std::vector<std::tuple<int32_t, int32_t, int32_t, uint32_t>> expected = {
-        {kEventMouseMove, kKeyNone, 0, kWmMouseMove},   {kEventKeyDown, kKeyRight, 0, kWmKeyDown},
-        {kEventButtonDown, kKeyNone, 1, kWmLButtonDown}, {kEventKeyUp, kKeyRight, 0, kWmKeyUp},
+        {kEventMouseMove, kKeyNone, 0, kWmMouseMove},
+        {kEventKeyDown, kKeyRight, 0, kWmKeyDown},
+        {kEventButtonDown, kKeyNone, 1, kWmLButtonDown},
+        {kEventKeyUp, kKeyRight, 0, kWmKeyUp},
     };
     EXPECT_EQ(seen, expected);
     ASSERT_FALSE(g_events.empty());
@@ -126,7 +129,8 @@ TEST_F(InputOnDisplay, SoftwarePointerDrawsTheTabledArrowAtThePointer)
     {
         int row;
         const char* pixels;
-    } rows[] = {{0, "oo.............."}, {8, "oxxxxxxxxo......"}, {12, "oxxoxo.........."}, {15, "................"}};
+    } rows[] = {
+        {0, "oo.............."}, {8, "oxxxxxxxxo......"}, {12, "oxxoxo.........."}, {15, "................"}};
     for (const auto& r : rows)
         for (int x = 0; x < 16; ++x)
         {

@@ -1,11 +1,11 @@
 // The widget tree on an opened software display: clipping, hit order, fades and input, buttons,
 // sliders and label placement, scripted pointer input through the window, and the checks.
 #include "engine/KWidget.h"
-#include "app/Clock.h"
-#include "app/Renderers.h"
 #include "engine/KBitmapFont.h"
+#include "engine/KClock.h"
 #include "engine/KHeadless.h"
 #include "engine/KInputScript.h"
+#include "engine/KRenderers.h"
 #include "engine/KWidgetButton.h"
 #include "engine/KWidgetSlider.h"
 #include "engine/KWidgetText.h"

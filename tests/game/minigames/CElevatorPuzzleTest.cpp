@@ -4,7 +4,7 @@
 #include "game/minigames/CElevatorPuzzle.h"
 
 #include "MiniGameFixture.h"
-#include "app/Clock.h"
+#include "engine/KClock.h"
 #include "game/GGame.h"
 
 #include <cstdlib>

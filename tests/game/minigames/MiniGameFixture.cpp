@@ -1,7 +1,7 @@
 // The mini-game test fixture.
 #include "MiniGameFixture.h"
 
-#include "app/Clock.h"
+#include "engine/KClock.h"
 #include "engine/KInput.h"
 #include "engine/KInputScript.h"
 #include "game/GGame.h"

@@ -3,7 +3,7 @@
 #include "app/MinigameHarness.h"
 
 #include "MiniGameFixture.h"
-#include "app/Clock.h"
+#include "engine/KClock.h"
 #include "engine/KInputScript.h"
 #include "game/GGame.h"
 

@@ -1,6 +1,6 @@
 // The real and the virtual clock, the busy wait, the display's refresh wait and the simulated
 // vertical blank of the tests.
-#include "app/Clock.h"
+#include "engine/KClock.h"
 
 #include "engine/platform/PlatformClock.h"
 
@@ -17,8 +17,8 @@ uint32_t g_presentCount = 0;
 // Presents that moved the clock: the 16, 17, 17 pattern follows these, not the held ones.
 uint32_t g_periodCount = 0;
 bool g_held = false;
-uint32_t g_heldSince = 0;    // real milliseconds
-uint32_t g_realOffset = 0;   // real milliseconds held so far
+uint32_t g_heldSince = 0;  // real milliseconds
+uint32_t g_realOffset = 0; // real milliseconds held so far
 void (*g_dispatchOne)() = nullptr;
 double g_simulatedHz = 0;
 int64_t g_firstBlank = -1, g_lastBlank = -1;
@@ -91,8 +91,8 @@ void WaitForRefresh(uint32_t refreshHz)
         ++g_presentCount;
         return;
     }
-    const uint32_t period = g_virtualStep && g_source == ClockSource::Virtual ? g_virtualStep
-                                                                              : RefreshPeriodEnd(refreshHz);
+    const uint32_t period =
+        g_virtualStep && g_source == ClockSource::Virtual ? g_virtualStep : RefreshPeriodEnd(refreshHz);
     if (g_refreshSeen)
     {
         const uint32_t due = g_lastRefresh + period;

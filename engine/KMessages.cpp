@@ -1,5 +1,5 @@
 // The diagnostics' message texts and ShowMessage.
-#include "app/Messages.h"
+#include "engine/KMessages.h"
 
 #include "engine/platform/PlatformDialogs.h"
 

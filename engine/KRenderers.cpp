@@ -1,7 +1,7 @@
 // The renderer factories: the choice made once by CreateDisplay decides what CreatePicture makes.
-#include "app/Renderers.h"
+#include "engine/KRenderers.h"
 
-#include "app/Clock.h"
+#include "engine/KClock.h"
 #include "engine/dx/KGraphicD3D.h"
 #include "engine/dx/KWindowDX.h"
 #include "engine/gl/KGraphicGL.h"

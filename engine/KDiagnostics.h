@@ -2,7 +2,7 @@
 // the report with its stack trace, the error report box and the fatal message boxes.
 #pragma once
 
-#include "app/Messages.h"
+#include "engine/KMessages.h"
 
 #include <cstddef>
 #include <string>

@@ -1,7 +1,7 @@
 // The frame pacer's state and its group-of-three rule.
-#include "app/FramePacer.h"
+#include "engine/KFramePacer.h"
 
-#include "app/Clock.h"
+#include "engine/KClock.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
 // The assertion report, fatal errors, the crash filter and the support mail link.
-#include "app/Diagnostics.h"
+#include "engine/KDiagnostics.h"
 
 #include "engine/platform/PlatformCrash.h"
 #include "engine/platform/PlatformDialogs.h"
@@ -9,8 +9,8 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 
 namespace
 {
@@ -58,7 +58,7 @@ constexpr const char* kTraceLineFormat = "%02d: %s at 0x%08" PRIxPTR "\r\n";
     std::fflush(stdout);
     std::fflush(stderr);
     // Ended with status 1 so that launchers and scripts see the failure.
-    _exit(1);
+    std::_Exit(1);
 }
 
 void OnFault(const platform::FaultInfo& fault)
@@ -205,7 +205,8 @@ void ShowErrorReport(const char* text)
 {
     const std::string email = ButtonText(kMsgEmailButton);
     const std::string quit = ButtonText(kMsgQuitButton);
-    const int choice = platform::ShowTwoButtonBox(GetMessageText(kMsgReportTitle), text, email.c_str(), quit.c_str());
+    const int choice =
+        platform::ShowTwoButtonBox(GetMessageText(kMsgReportTitle), text, email.c_str(), quit.c_str());
     if (choice < 0)
     {
         std::fprintf(stderr, "%s\n%s\n", GetMessageText(kMsgReportTitle), text);
