@@ -55,8 +55,8 @@ TEST(Diagnostics, DeepStackGivesThirtyTwoNumberedTraceLines)
     TraceAtDepth(40, trace);
     EXPECT_EQ(CountLines(trace), 32);
     EXPECT_EQ(trace.substr(0, 4), "00: ");
-    EXPECT_NE(trace.find("\r\n31: test_app at 0x"), std::string::npos);
-    EXPECT_TRUE(std::regex_search(trace, std::regex("^00: test_app at 0x[0-9a-f]{8,16}\r\n")));
+    EXPECT_NE(trace.find("\r\n31: test_engine at 0x"), std::string::npos);
+    EXPECT_TRUE(std::regex_search(trace, std::regex("^00: test_engine at 0x[0-9a-f]{8,16}\r\n")));
 }
 
 TEST(Diagnostics, AddressOutsideEveryModuleEndsTheTrace)
@@ -110,7 +110,7 @@ TEST_F(DiagnosticsDeathTest, AssertionReportNamesModuleAndLine)
     EXPECT_EXIT(
         ReportAssertion("/some/folder/GLevel.cpp", 417), ::testing::ExitedWithCode(1),
         "Gravolith error report\nAssertion failed in Gravolith version 1.0.\r\n.*Module:\tGLevel.cpp\r\n"
-        "Line:\t417\r\n\r\nStack trace:\r\n00: test_app at 0x");
+        "Line:\t417\r\n\r\nStack trace:\r\n00: test_engine at 0x");
 }
 
 TEST_F(DiagnosticsDeathTest, RealAccessViolationIsReportedWithATrace)
@@ -119,7 +119,7 @@ TEST_F(DiagnosticsDeathTest, RealAccessViolationIsReportedWithATrace)
     EXPECT_EXIT(
         WriteToBadAddress(), ::testing::ExitedWithCode(1),
         "Exception:\t0xc0000005 \\(EXCEPTION_ACCESS_VIOLATION\\)\r\nParameters:\t0x00000001 0x00000010\r\n"
-        "\r\nStack trace:\r\n00: test_app at 0x[0-9a-f]+\r\n01: test_app at 0x[0-9a-f]+\r\n");
+        "\r\nStack trace:\r\n00: test_engine at 0x[0-9a-f]+\r\n01: test_engine at 0x[0-9a-f]+\r\n");
 }
 
 TEST_F(DiagnosticsDeathTest, RealDivisionByZeroIsReported)
