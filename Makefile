@@ -3,7 +3,8 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: play check check-shuffle check-sanitize check-tsan fuzz golden bench deps configure build deb deb-check
+.PHONY: play check check-shuffle check-sanitize check-tsan fuzz golden bench deps configure build deb deb-check \
+        format-check
 
 play: build
 	cd $(BUILD) && ./gravolith $(ARGS)
@@ -36,7 +37,7 @@ check-tsan:
 	cmake --build build-tsan -j $(JOBS) --target test_engine_sound
 	cd build-tsan && ctest --output-on-failure -j $(JOBS) -R '^(KSound|PlatformAudio)'
 
-# Rewrites the golden traces of every replay (tests/levels/golden) from what the build plays now:
+# Rewrites the golden traces of every replay (tests/replays/golden) from what the build plays now:
 # only on purpose, when a change is meant to alter how the replays play. Review the diff.
 golden: build
 	cd $(BUILD) && GRAVOLITH_REWRITE_GOLDEN=1 ctest -j $(JOBS) -R '^(ShippedLevels|ShippedMinigames|MenuLevelTest)'
@@ -73,6 +74,11 @@ deb-check: deb
 
 deps:
 	@./tools/install-deps.sh
+
+# The layout of every C++ file changed since the commit in .ci/format-base, as clang-format-14
+# with .clang-format would write it; lists what differs and fails.
+format-check: deps
+	@./.ci/format-check
 
 configure: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)

@@ -6,7 +6,7 @@ set -eu
 packages="build-essential cmake pkg-config libsdl2-dev libpng-dev libjpeg-dev libvorbis-dev libogg-dev
 zlib1g-dev libcairo2-dev libgl-dev libglu1-mesa-dev libgtest-dev libbenchmark-dev libgl1-mesa-dri xvfb
 xauth x11-utils x11-apps xdotool imagemagick mesa-utils vorbis-tools sox fonts-dejavu-core fonts-dejavu-extra clang
-dpkg-dev desktop-file-utils appstream man-db"
+clang-format-14 dpkg-dev desktop-file-utils appstream man-db"
 
 missing=""
 for p in $packages; do

@@ -8,19 +8,18 @@
 // levels never mix in), sounds and music, and small fixture levels compiled here: a menu level
 // and eight levels that holding Right completes.
 #include "engine/KImage.h"
+#include "support/Process.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <csignal>
-#include <fcntl.h>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -36,7 +35,8 @@ std::string FixtureLevel(const std::string& objects)
     const std::string empty = "............\n";
     for (int layer = 0; layer < 6; ++layer)
     {
-        source += "@layer " + std::to_string(layer) + " 12x10" + (layer == 0 ? " tiles1foredit.tga" : "") + "\n";
+        source +=
+            "@layer " + std::to_string(layer) + " 12x10" + (layer == 0 ? " tiles1foredit.tga" : "") + "\n";
         for (int row = 0; row < 10; ++row)
         {
             if (layer == 1 && row == 9)
@@ -79,11 +79,14 @@ protected:
         for (int level = 1; level <= 8; ++level)
             m_sources.Write("map1-" + std::to_string(level) + ".lvl", FixtureLevel("........H.W."));
         for (const fs::directory_entry& entry : fs::directory_iterator(m_sources.Path()))
-            ASSERT_EQ(RunProgram(build + "/tools/levelc/levelc", {"compile", entry.path().string(), data.string()}),
-                      0);
+            ASSERT_EQ(
+                RunProcess(build + "/tools/levelc/levelc", {"compile", entry.path().string(), data.string()})
+                    .status,
+                0);
         m_sources.Write("menumoves.txt", "10: press Right\n400: release Right\n");
-        ASSERT_EQ(RunProgram(build + "/tools/menumoves/menumoves",
-                             {"compile", m_sources / "menumoves.txt", (data / "menumoves.dat").string()}),
+        ASSERT_EQ(RunProcess(build + "/tools/menumoves/menumoves",
+                             {"compile", m_sources / "menumoves.txt", (data / "menumoves.dat").string()})
+                      .status,
                   0);
         fs::create_directories(m_work.Path() + "/solutions");
         for (int level = 1; level <= 8; ++level)
@@ -93,58 +96,29 @@ protected:
     // The game in the test's folder, on the virtual clock, with the input script given (frames
     // from the program's first present; none: the devices, or X events) and stopped after a frame
     // limit; environment entries are NAME=VALUE.
-    pid_t Launch(const std::optional<std::string>& script, std::vector<std::string> arguments,
-                 const std::vector<std::string>& environment = {})
+    ChildProcess Launch(const std::optional<std::string>& script, std::vector<std::string> arguments,
+                        const std::vector<std::string>& environment = {})
     {
         std::vector<std::string> all = {BuildFolder() + "/gravolith", "--folder=" + m_game.Path(),
-                                        "--virtual-clock", "--screenshot-dir=" + m_work.Path(), "--frames=6000"};
+                                        "--virtual-clock", "--screenshot-dir=" + m_work.Path(),
+                                        "--frames=6000"};
         if (script)
         {
             m_work.Write("script.txt", *script);
             all.push_back("--script=" + m_work / "script.txt");
         }
         all.insert(all.end(), arguments.begin(), arguments.end());
-        const std::string out = m_work / "out.txt";
-        const std::string err = m_work / "err.txt";
-        std::vector<char*> argv;
-        for (std::string& a : all)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const pid_t child = fork();
-        if (child == 0)
-        {
-            for (const std::string& entry : environment)
-                putenv(const_cast<char*>(entry.c_str()));
-            const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (o < 0 || e < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0)
-                _exit(127);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        return child;
+        return ChildProcess(all[0], {all.begin() + 1, all.end()}, {.environment = environment});
     }
 
-    // Waits for the program; one that hangs is killed and reported as such.
-    RunResult Finish(pid_t child)
+    // Waits for the program; one that hangs is killed at the runner's time limit (9 minutes: the
+    // slowest runs, under the sanitizers, need some) and reported as such.
+    static RunResult Finish(ChildProcess& game)
     {
-        RunResult result;
-        int status = 0;
-        for (int waited = 0; waitpid(child, &status, WNOHANG) == 0; ++waited)
-        {
-            if (waited == 10800) // 9 minutes: the slowest runs, under the sanitizers, need some
-            {
-                kill(child, SIGKILL);
-                waitpid(child, &status, 0);
-                break;
-            }
-            usleep(50000);
-        }
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        result.out = m_work.Read("out.txt");
-        result.err = m_work.Read("err.txt");
-        return result;
+        const ProcessResult run = game.Wait();
+        return {run.status, run.output, run.error};
     }
+    static RunResult Finish(ChildProcess&& game) { return Finish(game); }
 
     RunResult Play(const std::string& script, std::vector<std::string> arguments = {})
     {
@@ -259,9 +233,9 @@ TEST_F(GameRunTest, OptionsPageSetsTheVolumesByKeyboardAndByMouseDrag)
 
 TEST_F(GameRunTest, PlayLeadsThroughTheStorySkippedByAKeyIntoLevelOne)
 {
-    const RunResult run = Play(std::string(kPressPlay) + "580: tap Space\n",
-                               {"--no-dialog", "--trace=" + m_work / "trace.txt", "--frames=700",
-                                "--screenshot=560,650"});
+    const RunResult run =
+        Play(std::string(kPressPlay) + "580: tap Space\n",
+             {"--no-dialog", "--trace=" + m_work / "trace.txt", "--frames=700", "--screenshot=560,650"});
     EXPECT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> trace = TraceLines();
     ASSERT_GT(trace.size(), 1u);
@@ -281,9 +255,10 @@ TEST_F(GameRunTest, GivingUpThreeTimesShowsTheGameOverAndReturnsToTheMenu)
     m_work.Write("solutions/map1-1.txt", "20: press Escape\n22: release Escape\n"
                                          "220: press Escape\n222: release Escape\n"
                                          "420: press Escape\n422: release Escape\n");
-    const RunResult run = Play(std::string(kPressPlay) + "580: tap Space\n2400: press Escape\n2405: release Escape\n",
-                               {"--no-dialog", "--solutions=" + m_work / "solutions",
-                                "--trace=" + m_work / "trace.txt", "--screenshot=1500,2300,3000"});
+    const RunResult run =
+        Play(std::string(kPressPlay) + "580: tap Space\n2400: press Escape\n2405: release Escape\n",
+             {"--no-dialog", "--solutions=" + m_work / "solutions", "--trace=" + m_work / "trace.txt",
+              "--screenshot=1500,2300,3000"});
     EXPECT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> trace = TraceLines();
     ASSERT_GT(trace.size(), 1u);
@@ -310,8 +285,9 @@ TEST_F(GameRunTest, CampaignRunsThroughEveryWorldAndMiniGameIntoTheVictory)
         {
             const std::string name = "map" + std::to_string(world) + "-" + std::to_string(level);
             m_sources.Write(name + ".lvl", FixtureLevel("........H.W."));
-            ASSERT_EQ(RunProgram(BuildFolder() + "/tools/levelc/levelc",
-                                 {"compile", m_sources / (name + ".lvl"), m_game / "data"}),
+            ASSERT_EQ(RunProcess(BuildFolder() + "/tools/levelc/levelc",
+                                 {"compile", m_sources / (name + ".lvl"), m_game / "data"})
+                          .status,
                       0);
             m_work.Write("solutions/" + name + ".txt", "0: press Right\n");
         }
@@ -349,8 +325,9 @@ TEST_F(GameRunTest, TheElevatorPuzzleAndTheLastLevelEndInTheVictoryAndBackInTheM
 {
     // Started at the last level: the puzzle comes first, then the level, then the victory.
     m_sources.Write("map3-8.lvl", FixtureLevel("........H.W."));
-    ASSERT_EQ(RunProgram(BuildFolder() + "/tools/levelc/levelc",
-                         {"compile", m_sources / "map3-8.lvl", m_game / "data"}),
+    ASSERT_EQ(RunProcess(BuildFolder() + "/tools/levelc/levelc",
+                         {"compile", m_sources / "map3-8.lvl", m_game / "data"})
+                  .status,
               0);
     m_work.Write("solutions/map3-8.txt", "0: press Right\n");
     fs::copy_file(fs::path(std::getenv("GRAVOLITH_SOURCE_DIR")) / "assets/minigames/elevator.txt",
@@ -419,15 +396,22 @@ TEST_F(GameRunTest, ClosingTheWindowOnAnyScreenEndsCleanly)
         {"game window at frame 0", "0: close\n", {"--no-dialog"}},
         {"dialog at frame 0", "0: close\n", {}},
         // In the mini-games the close comes from their solutions.
-        {"jungle hunt", std::string(kPressPlay) + "580: tap Space\n", {"--no-dialog", "--start=1-8", solutions}},
-        {"pterodactyl raid", std::string(kPressPlay) + "580: tap Space\n", {"--no-dialog", "--start=2-8", solutions}},
-        {"elevator puzzle", std::string(kPressPlay) + "580: tap Space\n", {"--no-dialog", "--start=3-8", solutions}},
+        {"jungle hunt",
+         std::string(kPressPlay) + "580: tap Space\n",
+         {"--no-dialog", "--start=1-8", solutions}},
+        {"pterodactyl raid",
+         std::string(kPressPlay) + "580: tap Space\n",
+         {"--no-dialog", "--start=2-8", solutions}},
+        {"elevator puzzle",
+         std::string(kPressPlay) + "580: tap Space\n",
+         {"--no-dialog", "--start=3-8", solutions}},
     };
     for (const char* minigame : {"jungle", "ptero", "elevator"})
         m_work.Write("solutions/" + std::string(minigame) + ".txt", "100: close\n");
     m_sources.Write("map2-8.lvl", FixtureLevel("........H.W."));
-    ASSERT_EQ(RunProgram(BuildFolder() + "/tools/levelc/levelc",
-                         {"compile", m_sources / "map2-8.lvl", m_game / "data"}),
+    ASSERT_EQ(RunProcess(BuildFolder() + "/tools/levelc/levelc",
+                         {"compile", m_sources / "map2-8.lvl", m_game / "data"})
+                  .status,
               0);
     m_work.Write("solutions/map2-8.txt", "0: press Right\n");
     for (const Case& c : cases)
@@ -503,15 +487,15 @@ TEST_F(GameRunTest, TheInstalledGameFindsItsDataBesideItself)
 {
     // Installed into a folder of its own and started from elsewhere, without --folder.
     TempFolder installed;
-    ASSERT_EQ(RunProgramToFile("cmake", {"--install", BuildFolder(), "--component", "portable", "--prefix", installed.Path()},
-                               m_work / "install.txt"),
-              0);
+    const ProcessResult install = RunProcess(
+        "cmake", {"--install", BuildFolder(), "--component", "portable", "--prefix", installed.Path()});
+    ASSERT_EQ(install.status, 0) << install;
     m_work.Write("script.txt", "500: press Escape\n505: release Escape\n");
     const std::string program = installed / "gravolith";
-    ASSERT_EQ(RunProgram(program, {"--no-dialog", "--virtual-clock", "--script=" + m_work / "script.txt",
-                                   "--frames=3000"},
-                         m_work.Path()),
-              0);
+    const ProcessResult run = RunProcess(
+        program, {"--no-dialog", "--virtual-clock", "--script=" + m_work / "script.txt", "--frames=3000"},
+        {.folder = m_work.Path()});
+    ASSERT_EQ(run.status, 0) << run;
     EXPECT_EQ(installed.Read("local/options.ini"), SettingsFile(70, 100, 0, 0, 0));
     EXPECT_FALSE(fs::exists(m_work / "local"));
 }
@@ -521,9 +505,10 @@ TEST_F(GameRunTest, ADisplayThatCannotBeMadeIsReportedAndTheSettingsAreNotWritte
     const RunResult run =
         Finish(Launch("", {"--no-dialog", "--frames=10"}, {"SDL_VIDEODRIVER=no-such-driver"}));
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("Gravolith error: Display could not be created.\nPlease close other applications and "
-                           "try again.\nGravolith may not support your computer."),
-              std::string::npos)
+    EXPECT_NE(
+        run.err.find("Gravolith error: Display could not be created.\nPlease close other applications and "
+                     "try again.\nGravolith may not support your computer."),
+        std::string::npos)
         << run.err;
     EXPECT_FALSE(fs::exists(m_game / "local/options.ini"));
 }
@@ -548,7 +533,8 @@ TEST_F(GameRunTest, AMissingOrDamagedArchiveIsNamedNotTheFirstPicture)
         const RunResult run = Play("", {"--no-dialog", "--frames=10"});
         EXPECT_EQ(run.status, 1) << c.what;
         // Named with the folder it was looked for in.
-        const std::string named = "Gravolith error: " + fs::canonical(m_game.Path()).string() + "/data.gpk" + c.message;
+        const std::string named =
+            "Gravolith error: " + fs::canonical(m_game.Path()).string() + "/data.gpk" + c.message;
         EXPECT_NE(run.err.find(named), std::string::npos) << c.what << ": " << run.err;
     }
 }
@@ -585,20 +571,17 @@ protected:
         for (int pass = 0; pass < 2; ++pass)
         {
             usleep(300000);
-            const std::string found = m_work / "window.txt";
-            RunProgramToFile("timeout",
-                             {"20", "xdotool", "search", "--sync", "--onlyvisible", "--name", "^Gravolith$"}, found);
-            std::istringstream in(m_work.Read("window.txt"));
+            std::istringstream in(RunProcess("xdotool",
+                                             {"search", "--sync", "--onlyvisible", "--name", "^Gravolith$"},
+                                             {.timeLimit = std::chrono::seconds(20)})
+                                      .output);
             window.clear();
             in >> window;
         }
         return window;
     }
 
-    int Xdotool(const std::vector<std::string>& arguments)
-    {
-        return RunProgramToFile("xdotool", arguments, m_work / "xdotool.txt");
-    }
+    int Xdotool(const std::vector<std::string>& arguments) { return RunProcess("xdotool", arguments).status; }
 
     // What the stand-in for xdg-open was asked to open, once it has run (it runs detached).
     std::string OpenedUrl(int seconds = 10)
@@ -644,13 +627,15 @@ TEST_F(GameRunUnderX, OpenGLForcedReachesTheMenuAndDrawsItAsTheSoftwareBackEndDo
                               "--screenshot-dir=" + m_work / "software"});
     ASSERT_EQ(run.status, 0) << run.err;
     // llvmpipe is not accelerated: only a forced renderer plays on it.
-    run = Finish(Launch("", {"--no-dialog", "--renderer=opengl", "--frames=560", "--screenshot=300,550",
-                             "--screenshot-dir=" + m_work / "opengl"},
+    run = Finish(Launch("",
+                        {"--no-dialog", "--renderer=opengl", "--frames=560", "--screenshot=300,550",
+                         "--screenshot-dir=" + m_work / "opengl"},
                         {"SDL_VIDEODRIVER=x11"}));
     ASSERT_EQ(run.status, 0) << run.err;
     // The loading screen and the menu over its live level, within a pixel value or two.
     for (const char* shot : {"frame-00300.png", "frame-00550.png"})
-        EXPECT_LT(MeanDifference(m_work / ("software/" + std::string(shot)), m_work / ("opengl/" + std::string(shot))),
+        EXPECT_LT(MeanDifference(m_work / ("software/" + std::string(shot)),
+                                 m_work / ("opengl/" + std::string(shot))),
                   3.0)
             << shot;
     EXPECT_GT(MeanDifference(m_work / "opengl/frame-00300.png", m_work / "opengl/frame-00550.png"), 20.0);
@@ -660,16 +645,16 @@ TEST_F(GameRunUnderX, OpenGLForcedReachesTheMenuAndDrawsItAsTheSoftwareBackEndDo
 // frame must fill the 1024 x 768 screen, not an 800 x 600 corner of it.
 TEST_F(GameRunUnderX, FullScreenWithoutAWindowManagerFillsTheScreen)
 {
-    const pid_t game = Launch("", {"--no-dialog", "--fullscreen", "--frames=3000"}, {"SDL_VIDEODRIVER=x11"});
+    ChildProcess game = Launch("", {"--no-dialog", "--fullscreen", "--frames=3000"}, {"SDL_VIDEODRIVER=x11"});
     const std::string window = FindDialogWindow();
     ASSERT_FALSE(window.empty());
-    EXPECT_EQ(RunProgramToFile("xdotool", {"getwindowgeometry", window}, m_work / "geometry.txt"), 0);
-    EXPECT_NE(m_work.Read("geometry.txt").find("Geometry: 1024x768"), std::string::npos)
-        << m_work.Read("geometry.txt");
+    const ProcessResult geometry = RunProcess("xdotool", {"getwindowgeometry", window});
+    EXPECT_EQ(geometry.status, 0);
+    EXPECT_NE(geometry.output.find("Geometry: 1024x768"), std::string::npos) << geometry.output;
     // The loading screen's picture reaches the bottom right corner of the screen.
     usleep(2000000);
-    ASSERT_EQ(RunProgramToFile("import", {"-window", "root", m_work / "screen.png"}, m_work / "import.txt"),
-              0);
+    const ProcessResult grab = RunProcess("import", {"-window", "root", m_work / "screen.png"});
+    ASSERT_EQ(grab.status, 0) << grab;
     KImage screen;
     ASSERT_TRUE(screen.LoadFile((m_work / "screen.png").c_str()));
     ASSERT_EQ(screen.GetWidth(), 1024);
@@ -679,7 +664,7 @@ TEST_F(GameRunUnderX, FullScreenWithoutAWindowManagerFillsTheScreen)
             for (int c = 0; c < 3; ++c)
                 sum += screen.GetRow(y)[x * 4 + c];
     EXPECT_GT(sum / (110.0 * 160 * 3), 8.0) << "the corner beyond 800 x 600 is black";
-    kill(game, SIGTERM);
+    game.Signal(SIGTERM);
     Finish(game);
 }
 
@@ -689,7 +674,7 @@ TEST_F(GameRunUnderX, StartupDialogAnswersTheMouseAndTheKeyboardAndHelpOpensTheP
     const std::string helpUrl = "file://" + m_game.Path() + "/data/help/index.html";
 
     // Mouse: Help, then both boxes, then Return plays. Without a joystick the gamepad is saved off.
-    pid_t game = Launch(std::nullopt, {"--frames=20"}, environment);
+    ChildProcess game = Launch(std::nullopt, {"--frames=20"}, environment);
     std::string window = FindDialogWindow();
     ASSERT_FALSE(window.empty());
     EXPECT_EQ(ClickHelp(window), helpUrl + "\n");
@@ -736,7 +721,9 @@ TEST_F(GameRunUnderX, StartupDialogAnswersTheMouseAndTheKeyboardAndHelpOpensTheP
 TEST_F(GameRunTest, ContinueAppearsOnceWorldTwoIsReachedAndStartsThere)
 {
     m_sources.Write("map2-1.lvl", FixtureLevel("........H.W."));
-    ASSERT_EQ(RunProgram(BuildFolder() + "/tools/levelc/levelc", {"compile", m_sources / "map2-1.lvl", m_game / "data"}),
+    ASSERT_EQ(RunProcess(BuildFolder() + "/tools/levelc/levelc",
+                         {"compile", m_sources / "map2-1.lvl", m_game / "data"})
+                  .status,
               0);
     m_work.Write("solutions/map2-1.txt", "0: press Right\n10: tap P\n40: tap M\n");
     std::string leave;
@@ -744,8 +731,8 @@ TEST_F(GameRunTest, ContinueAppearsOnceWorldTwoIsReachedAndStartsThere)
         leave += std::to_string(frame) + ": tap Escape\n";
 
     RunResult run = Play(std::string(kPressPlay) + "580: tap Space\n" + leave,
-                         {"--no-dialog", "--start=2-1", "--solutions=" + m_work / "solutions", "--frames=3000",
-                          "--screenshot=2999"});
+                         {"--no-dialog", "--start=2-1", "--solutions=" + m_work / "solutions",
+                          "--frames=3000", "--screenshot=2999"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("screen story\nstage map2-1\nscreen menu\n"), std::string::npos) << run.out;
     EXPECT_FALSE(HasShot(2999));
@@ -782,7 +769,8 @@ TEST_F(GameRunTest, TitleCardsShowBeforeTheMiniGamesAndAKeySkipsThem)
     fs::copy_file(fs::path(std::getenv("GRAVOLITH_SOURCE_DIR")) / "assets/minigames/jungle.txt",
                   fs::path(m_work.Path()) / "solutions/jungle.txt");
     const std::string start = std::string(kPressPlay) + "580: tap Space\n";
-    const std::vector<std::string> arguments = {"--no-dialog", "--start=1-8", "--solutions=" + m_work / "solutions",
+    const std::vector<std::string> arguments = {"--no-dialog", "--start=1-8",
+                                                "--solutions=" + m_work / "solutions",
                                                 "--trace=" + m_work / "trace.txt"};
     auto withFrames = [&](std::vector<std::string> more)
     {
@@ -798,7 +786,8 @@ TEST_F(GameRunTest, TitleCardsShowBeforeTheMiniGamesAndAKeySkipsThem)
     auto at = [levelEnd](int after) { return std::to_string(levelEnd + after); };
 
     // Untouched, the card holds at +30 and +100 and the hunt has begun by +140.
-    run = Play(start, withFrames({"--frames=" + at(200), "--screenshot=" + at(30) + "," + at(100) + "," + at(140)}));
+    run = Play(start,
+               withFrames({"--frames=" + at(200), "--screenshot=" + at(30) + "," + at(100) + "," + at(140)}));
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("stage map1-8\nstage jungle\n"), std::string::npos) << run.out;
     const std::string card = m_work / "card.png";
@@ -809,7 +798,8 @@ TEST_F(GameRunTest, TitleCardsShowBeforeTheMiniGamesAndAKeySkipsThem)
     EXPECT_GT(MeanDifference(card, Shot(levelEnd + 140)), 8.0);
 
     // A key at +40 ends it: by +100 the hunt plays.
-    run = Play(start + at(40) + ": tap Space\n", withFrames({"--frames=" + at(200), "--screenshot=" + at(100)}));
+    run = Play(start + at(40) + ": tap Space\n",
+               withFrames({"--frames=" + at(200), "--screenshot=" + at(100)}));
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_GT(MeanDifference(held, Shot(levelEnd + 100)), 8.0);
 }

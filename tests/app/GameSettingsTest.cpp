@@ -2,15 +2,14 @@
 // that are not what they seem (a FIFO, a folder) or cannot be written.
 #include "app/GameSettings.h"
 
+#include "support/Process.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 TEST(GameSettings, WritesSixCrLfLinesAndReadsThemBack)
@@ -76,42 +75,8 @@ TEST(GameSettings, FailedWriteKeepsTheOldFile)
     EXPECT_EQ(folder.Read("local/options.ini"), before);
 }
 
-namespace
-{
-struct ChildResult
-{
-    int status;        // the exit status, or 128 + the signal that ended it (SIGALRM: it hung)
-    std::string error; // what it wrote on standard error
-};
-
-// Runs a step in a child process with a time limit. Its standard error goes through a pipe,
-// which no file-size limit applies to.
-ChildResult RunInChild(const std::function<int()>& step)
-{
-    int channel[2];
-    if (pipe(channel) != 0)
-        return {-1, ""};
-    const pid_t child = fork();
-    if (child == 0)
-    {
-        alarm(20);
-        close(channel[0]);
-        if (dup2(channel[1], 2) < 0)
-            _exit(127);
-        _exit(step());
-    }
-    close(channel[1]);
-    ChildResult result{-1, ""};
-    char buffer[256];
-    for (ssize_t got; (got = read(channel[0], buffer, sizeof(buffer))) > 0;)
-        result.error.append(buffer, size_t(got));
-    close(channel[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return result;
-}
-} // namespace
+// A step in a child that blocks (on a FIFO, say) is stopped after this.
+constexpr std::chrono::seconds kBlockedStep{20};
 
 TEST(GameSettings, AWriteOverTheFileSizeLimitFailsCleanlyAndSaysSo)
 {
@@ -120,7 +85,9 @@ TEST(GameSettings, AWriteOverTheFileSizeLimitFailsCleanlyAndSaysSo)
     GameSettings settings;
     ASSERT_TRUE(SaveGameSettings(settings, path.c_str()));
     const std::string before = folder.Read("local/options.ini");
-    const ChildResult run = RunInChild(
+    // In a child: the limit is the process's. Its standard error is a pipe, which the limit
+    // does not apply to.
+    const ProcessResult run = RunInChild(
         [&]
         {
             const rlimit limit{16, 16};
@@ -128,7 +95,8 @@ TEST(GameSettings, AWriteOverTheFileSizeLimitFailsCleanlyAndSaysSo)
             GameSettings changed;
             changed.musicVolume = 5;
             return SaveGameSettings(changed, path.c_str()) ? 1 : 0;
-        });
+        },
+        {.timeLimit = kBlockedStep});
     EXPECT_EQ(run.status, 0) << "128 + " << SIGXFSZ << " is the file-size signal";
     EXPECT_EQ(folder.Read("local/options.ini"), before);
     struct stat info;
@@ -147,18 +115,21 @@ TEST(GameSettings, OnlyARegularFileIsReadAndAnythingAtTheTemporaryNameIsReplaced
     for (const bool fifo : {true, false})
     {
         ASSERT_EQ(fifo ? mkfifo(path.c_str(), 0644) : mkdir(path.c_str(), 0755), 0);
-        const ChildResult run = RunInChild(
+        const ProcessResult run = RunInChild(
             [&]
             {
                 GameSettings settings;
                 return !LoadGameSettings(settings, path.c_str()) && settings.musicVolume == 70 ? 0 : 1;
-            });
-        EXPECT_EQ(run.status, 0) << (fifo ? "fifo" : "folder");
+            },
+            {.timeLimit = kBlockedStep});
+        EXPECT_EQ(run.status, 0) << (fifo ? "fifo: " : "folder: ") << run;
         ASSERT_EQ(fifo ? unlink(path.c_str()) : rmdir(path.c_str()), 0);
     }
     // A FIFO at the temporary name is not written through: a new file takes its place.
     ASSERT_EQ(mkfifo((path + ".tmp").c_str(), 0644), 0);
-    EXPECT_EQ(RunInChild([&] { return SaveGameSettings(GameSettings{}, path.c_str()) ? 0 : 1; }).status, 0);
+    const ProcessResult run = RunInChild(
+        [&] { return SaveGameSettings(GameSettings{}, path.c_str()) ? 0 : 1; }, {.timeLimit = kBlockedStep});
+    EXPECT_EQ(run.status, 0) << run;
     EXPECT_EQ(folder.Read("local/options.ini"),
               "[options]\r\nmusicvol=70\r\nsoundvol=100\r\nfullscreen=0\r\nopengl=0\r\ngamepad=0\r\n");
 }

@@ -2,19 +2,18 @@
 // desktop entry, icons, AppStream data, manual page) and the portable folder, each run headless
 // from another folder with a home of its own, and where each keeps the player's settings.
 #include "engine/KImage.h"
+#include "support/Process.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -24,9 +23,15 @@ namespace
 const std::string kDefaultSettings =
     "[options]\r\nmusicvol=70\r\nsoundvol=100\r\nfullscreen=0\r\nopengl=0\r\ngamepad=0\r\n";
 
+// An executable of that name on the PATH.
 bool HasProgram(const std::string& name)
 {
-    return RunProgram("sh", {"-c", "command -v " + name + " >/dev/null"}) == 0;
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path ? path : "");
+    for (std::string folder; std::getline(folders, folder, ':');)
+        if (!folder.empty() && access((folder + "/" + name).c_str(), X_OK) == 0)
+            return true;
+    return false;
 }
 
 class InstallTest : public ::testing::Test
@@ -44,12 +49,9 @@ protected:
 
     void Install(const std::string& component)
     {
-        ASSERT_EQ(RunProgramToFile(
-                      "cmake",
-                      {"--install", BuildFolder(), "--component", component, "--prefix", m_prefix.Path()},
-                      m_work / "install.txt"),
-                  0)
-            << ReadWholeFile(m_work / "install.txt");
+        const ProcessResult run = RunProcess(
+            "cmake", {"--install", BuildFolder(), "--component", component, "--prefix", m_prefix.Path()});
+        ASSERT_EQ(run.status, 0) << run << "\n" << run.output;
     }
 
     // Runs the installed program from the work folder into the menu and out with Escape, with
@@ -80,11 +82,19 @@ protected:
                                      "--script=" + m_work / "script.txt",
                                      "--solutions=" + m_work / "solutions", std::string("--frames=3000")})
             arguments.push_back(a);
-        const int status = RunProgramToFile(asNobody ? "setpriv" : "env", arguments, m_work / "out.txt");
-        const std::string out = ReadWholeFile(m_work / "out.txt");
-        return status == 0 && out.find("screen menu\n") != std::string::npos;
+        m_run = RunProcess(asNobody ? "setpriv" : "env", arguments);
+        return m_run.status == 0 && m_run.output.find("screen menu\n") != std::string::npos;
     }
 
+    // What the last PlayToTheMenu printed, and how it ended.
+    std::string LastRun() const
+    {
+        std::ostringstream text;
+        text << m_run << "\n" << m_run.output;
+        return text.str();
+    }
+
+    ProcessResult m_run;
     TempFolder m_prefix;
     TempFolder m_home;
     TempFolder m_work;
@@ -107,8 +117,7 @@ TEST_F(InstallTest, TheSystemLayoutRunsIntoTheMenuAndKeepsSettingsInTheConfigFol
     // Data from share/: the player's files go to the config folder, whether the prefix is
     // writable or not.
     const std::string program = m_prefix / "bin/gravolith";
-    ASSERT_TRUE(PlayToTheMenu(program, {"XDG_CONFIG_HOME=" + m_home / "config"}))
-        << ReadWholeFile(m_work / "out.txt");
+    ASSERT_TRUE(PlayToTheMenu(program, {"XDG_CONFIG_HOME=" + m_home / "config"})) << LastRun();
     EXPECT_EQ(ReadWholeFile(m_home / "config/gravolith/options.ini"), kDefaultSettings);
     // Without XDG_CONFIG_HOME, or with a relative one (not valid), the default under HOME.
     ASSERT_TRUE(PlayToTheMenu(program, {"XDG_CONFIG_HOME=relative/config"}));
@@ -122,8 +131,9 @@ TEST_F(InstallTest, TheSystemLayoutRunsIntoTheMenuAndKeepsSettingsInTheConfigFol
 TEST_F(InstallTest, TheManualPageListsEveryOptionOfTheHelp)
 {
     Install("system");
-    ASSERT_EQ(RunProgramToFile(m_prefix / "bin/gravolith", {"--help"}, m_work / "help.txt"), 0);
-    const std::string help = ReadWholeFile(m_work / "help.txt");
+    const ProcessResult helpRun = RunProcess(m_prefix / "bin/gravolith", {"--help"});
+    ASSERT_EQ(helpRun.status, 0) << helpRun;
+    const std::string& help = helpRun.output;
     const std::string page = ReadWholeFile(m_prefix / "share/man/man6/gravolith.6");
     std::set<std::string> options;
     const std::regex option("\n  (--[a-z-]+)");
@@ -138,12 +148,10 @@ TEST_F(InstallTest, TheManualPageListsEveryOptionOfTheHelp)
     if (HasProgram("man"))
     {
         // The page renders without a complaint from the formatter.
-        EXPECT_EQ(RunProgramToFile("sh",
-                                   {"-c", "man --warnings -l '" + m_prefix / "share/man/man6/gravolith.6" +
-                                              "' 2>&1 >/dev/null"},
-                                   m_work / "man.txt"),
-                  0);
-        EXPECT_EQ(ReadWholeFile(m_work / "man.txt"), "");
+        const ProcessResult man =
+            RunProcess("man", {"--warnings", "-l", m_prefix / "share/man/man6/gravolith.6"});
+        EXPECT_EQ(man.status, 0);
+        EXPECT_EQ(man.error, "");
     }
 }
 
@@ -152,16 +160,13 @@ TEST_F(InstallTest, TheDesktopEntryAndTheAppStreamDataAreValid)
     if (!HasProgram("desktop-file-validate") || !HasProgram("appstreamcli"))
         GTEST_SKIP() << "desktop-file-utils and appstream are not installed (tools/install-deps.sh)";
     Install("system");
-    EXPECT_EQ(RunProgramToFile("desktop-file-validate", {m_prefix / "share/applications/gravolith.desktop"},
-                               m_work / "desktop.txt"),
-              0)
-        << ReadWholeFile(m_work / "desktop.txt");
-    EXPECT_EQ(RunProgramToFile("appstreamcli",
-                               {"validate", "--no-net", "--override=cid-desktopapp-is-not-rdns=info",
-                                m_prefix / "share/metainfo/gravolith.metainfo.xml"},
-                               m_work / "appstream.txt"),
-              0)
-        << ReadWholeFile(m_work / "appstream.txt");
+    const ProcessResult desktop =
+        RunProcess("desktop-file-validate", {m_prefix / "share/applications/gravolith.desktop"});
+    EXPECT_EQ(desktop.status, 0) << desktop.output << desktop.error;
+    const ProcessResult appstream =
+        RunProcess("appstreamcli", {"validate", "--no-net", "--override=cid-desktopapp-is-not-rdns=info",
+                                    m_prefix / "share/metainfo/gravolith.metainfo.xml"});
+    EXPECT_EQ(appstream.status, 0) << appstream.output << appstream.error;
 }
 
 TEST_F(InstallTest, APortableFolderKeepsSettingsBesideTheProgramUnlessItIsReadOnly)
@@ -169,7 +174,7 @@ TEST_F(InstallTest, APortableFolderKeepsSettingsBesideTheProgramUnlessItIsReadOn
     Install("portable");
     const std::string program = m_prefix / "gravolith";
     const std::string config = "XDG_CONFIG_HOME=" + m_home / "config";
-    ASSERT_TRUE(PlayToTheMenu(program, {config})) << ReadWholeFile(m_work / "out.txt");
+    ASSERT_TRUE(PlayToTheMenu(program, {config})) << LastRun();
     EXPECT_EQ(m_prefix.Read("local/options.ini"), kDefaultSettings);
     EXPECT_FALSE(fs::exists(m_home / "config"));
 
@@ -185,7 +190,7 @@ TEST_F(InstallTest, APortableFolderKeepsSettingsBesideTheProgramUnlessItIsReadOn
     const bool asNobody = geteuid() == 0;
     if (asNobody && !HasProgram("setpriv"))
         GTEST_SKIP() << "running as root without setpriv: a read-only folder cannot be shown";
-    EXPECT_TRUE(PlayToTheMenu(program, {config}, asNobody)) << ReadWholeFile(m_work / "out.txt");
+    EXPECT_TRUE(PlayToTheMenu(program, {config}, asNobody)) << LastRun();
     EXPECT_EQ(ReadWholeFile(m_home / "config/gravolith/options.ini"), kDefaultSettings);
     EXPECT_EQ(m_prefix.Read("local/options.ini"), "[options]\r\nmusicvol=5\r\n");
     fs::permissions(m_prefix.Path(), fs::perms::owner_write, fs::perm_options::add);
@@ -212,21 +217,22 @@ protected:
         for (int pass = 0; pass < 2; ++pass)
         {
             usleep(300000);
-            RunProgramToFile("timeout",
-                             {"20", "xdotool", "search", "--sync", "--onlyvisible", "--name", "^Gravolith$"},
-                             m_work / "window.txt");
-            std::istringstream in(ReadWholeFile(m_work / "window.txt"));
+            std::istringstream in(RunProcess("xdotool",
+                                             {"search", "--sync", "--onlyvisible", "--name", "^Gravolith$"},
+                                             {.timeLimit = std::chrono::seconds(20)})
+                                      .output);
             window.clear();
             in >> window;
         }
         return window;
     }
 
-    // The window's _NET_WM_ICON: width, height, then a 0xAARRGGBB word a pixel.
+    // The window's _NET_WM_ICON: width, height, then a 0xAARRGGBB word a pixel. m_iconText is
+    // what xprop said.
     std::vector<uint32_t> WindowIcon(const std::string& window)
     {
-        RunProgramToFile("xprop", {"-id", window, "-notype", "32c", "_NET_WM_ICON"}, m_work / "icon.txt");
-        const std::string text = ReadWholeFile(m_work / "icon.txt");
+        m_iconText = RunProcess("xprop", {"-id", window, "-notype", "32c", "_NET_WM_ICON"}).output;
+        const std::string& text = m_iconText;
         std::vector<uint32_t> words;
         const size_t equals = text.find('=');
         if (equals == std::string::npos)
@@ -236,6 +242,8 @@ protected:
             words.push_back(uint32_t(std::strtoul(word.c_str(), nullptr, 10)));
         return words;
     }
+
+    std::string m_iconText;
 };
 
 TEST_F(WindowIconUnderX, TheDialogAndTheGameShowTheGamesIcon)
@@ -253,31 +261,22 @@ TEST_F(WindowIconUnderX, TheDialogAndTheGameShowTheGamesIcon)
 
     const std::string program = m_prefix / "bin/gravolith";
     const std::string home = "HOME=" + m_home.Path();
-    const std::string out = m_work / "out.txt";
-    const pid_t game = fork();
-    if (game == 0)
-    {
-        const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (o < 0 || dup2(o, 1) < 0 || dup2(o, 2) < 0)
-            _exit(127);
-        execlp("env", "env", "SDL_VIDEODRIVER=x11", home.c_str(), program.c_str(), "--virtual-clock",
-               nullptr);
-        _exit(127);
-    }
-    ASSERT_GT(game, 0);
+    ChildProcess game(program, {"--virtual-clock"}, {.environment = {"SDL_VIDEODRIVER=x11", home}});
     // The dialog, then Play and the game's own window.
     std::string window = FindWindow();
-    EXPECT_FALSE(window.empty()) << ReadWholeFile(out);
-    EXPECT_TRUE(WindowIcon(window) == expected)
-        << "the dialog: " << ReadWholeFile(m_work / "icon.txt").substr(0, 200);
-    RunProgramToFile("xdotool", {"key", "Return"}, m_work / "xdotool.txt");
+    if (window.empty())
+    {
+        game.Signal(SIGTERM);
+        const ProcessResult run = game.Wait();
+        FAIL() << "no dialog window; the game: " << run << "\n" << run.output;
+    }
+    EXPECT_TRUE(WindowIcon(window) == expected) << "the dialog: " << m_iconText.substr(0, 200);
+    RunProcess("xdotool", {"key", "Return"});
     std::string gameWindow;
     for (int attempt = 0; attempt < 20 && (gameWindow.empty() || gameWindow == window); ++attempt)
         gameWindow = FindWindow();
     EXPECT_NE(gameWindow, window);
-    EXPECT_TRUE(WindowIcon(gameWindow) == expected)
-        << "the game: " << ReadWholeFile(m_work / "icon.txt").substr(0, 200);
-    kill(game, SIGTERM);
-    int status = 0;
-    waitpid(game, &status, 0);
+    EXPECT_TRUE(WindowIcon(gameWindow) == expected) << "the game: " << m_iconText.substr(0, 200);
+    game.Signal(SIGTERM);
+    game.Wait();
 }

@@ -2,6 +2,7 @@
 // data: a scripted win prints result 3, the trace is the same on every run, recorded moves drive
 // the hero like a script, screenshots are written, and bad options are refused.
 #include "engine/KImage.h"
+#include "support/Process.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -41,16 +42,17 @@ protected:
             setenv("ASAN_OPTIONS", m_asanOptions->c_str(), 1);
     }
 
-    // Runs the game in the fixtures folder on the virtual clock; its standard output lands in out.txt.
+    // Runs the game in the fixtures folder on the virtual clock; Output() is what it printed.
     int Run(std::initializer_list<std::string> arguments)
     {
         std::vector<std::string> all = {"--folder=" + BuildFolder() + "/fixtures", "--virtual-clock",
                                         m_renderer};
         all.insert(all.end(), arguments.begin(), arguments.end());
-        return RunProgramToFile(BuildFolder() + "/gravolith", all, m_folder / "out.txt");
+        m_run = RunProcess(BuildFolder() + "/gravolith", all);
+        return m_run.status;
     }
 
-    std::string Output() const { return m_folder.Read("out.txt"); }
+    const std::string& Output() const { return m_run.output; }
 
     static std::vector<std::string> Lines(const std::string& text)
     {
@@ -62,6 +64,7 @@ protected:
     }
 
     TempFolder m_folder;
+    ProcessResult m_run; // the last Run
     std::string m_renderer = "--renderer=software";
     std::optional<std::string> m_asanOptions; // as they were before UseOpenGL
 };
@@ -210,12 +213,11 @@ TEST_F(LevelHarnessTest, ARecordedRunReplaysIntoTheSameTrace)
     // Right at 0, Up at 12; the pause of 25 frames is not there: Up goes at 20, Right at 35.
     const std::string run = m_folder.Read("run.dat");
     ASSERT_EQ(run.size(), 6u * 8u);
-    ASSERT_EQ(RunProgramToFile(BuildFolder() + "/tools/menumoves/menumoves", {"dump", m_folder / "run.dat"},
-                               m_folder / "dump.txt"),
-              0);
-    EXPECT_EQ(m_folder.Read("dump.txt"),
-              "frame 1: press Right\nframe 13: press Up\nframe 21: release Up\n"
-              "frame 36: press Left\nframe 36: release Right\nframe 66: release Left\n");
+    const ProcessResult dump =
+        RunProcess(BuildFolder() + "/tools/menumoves/menumoves", {"dump", m_folder / "run.dat"});
+    ASSERT_EQ(dump.status, 0) << dump;
+    EXPECT_EQ(dump.output, "frame 1: press Right\nframe 13: press Up\nframe 21: release Up\n"
+                           "frame 36: press Left\nframe 36: release Right\nframe 66: release Left\n");
 }
 
 // F12 writes the 800 x 600 frame into the pictures folder, named by the date and time.

@@ -2,6 +2,7 @@
 // the loading screen, the menu, Play, the story skipped by a key, every level of the three
 // worlds and the three mini-games from their shipped solutions, the victory with its credits,
 // "Done", the menu again and Escape. The run's own report of screens and stages gives the order.
+#include "support/Process.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -83,18 +84,19 @@ TEST(CampaignTest, PlayFromTheMenuWinsEveryWorldAndMiniGameAndEndsInTheVictory)
     work.Write("script.txt", script);
 
     const std::string trace = work / "trace.txt";
-    const int status = RunProgramToFile(
+    // The whole campaign under the sanitizers needs nearly all of the test's own time limit.
+    const ProcessResult run = RunProcess(
         BuildFolder() + "/gravolith",
         {"--folder=" + shipped.Path(), "--no-dialog", "--virtual-clock", "--script=" + work / "script.txt",
          "--solutions=" + work / "solutions", "--trace=" + trace, "--frames=" + std::to_string(limit),
          "--screenshot=" + std::to_string(limit - 1), "--screenshot-dir=" + work.Path()},
-        work / "out.txt");
-    EXPECT_EQ(status, 0);
+        {.timeLimit = std::chrono::seconds(2340)});
+    EXPECT_EQ(run.status, 0) << run;
 
     // The screens and stages in order, the program ended by Escape long before its frame limit,
     // and the settings written.
     std::vector<std::string> met;
-    for (const std::string& line : SplitLines(ReadWholeFile(work / "out.txt")))
+    for (const std::string& line : SplitLines(run.output))
         if (line.rfind("screen ", 0) == 0 || line.rfind("stage ", 0) == 0)
             met.push_back(line);
     EXPECT_EQ(met, expected);

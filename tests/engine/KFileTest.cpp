@@ -2,6 +2,7 @@
 #include "engine/KFile.h"
 #include "engine/KFileArchive.h"
 
+#include "support/Process.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -82,7 +83,8 @@ protected:
         m_folder.Write("src/data/second.txt", "second member");
         // GNU tar writes directory entries for data/ and data/levels/ too.
         ASSERT_EQ(
-            RunProgram("tar", {"--format=gnu", "-cf", m_folder / "data.gpk", "-C", m_folder / "src", "data"}),
+            RunProcess("tar", {"--format=gnu", "-cf", m_folder / "data.gpk", "-C", m_folder / "src", "data"})
+                .status,
             0);
         ASSERT_EQ(RegisterArchive((m_folder / "data.gpk").c_str()), 0);
     }
@@ -188,7 +190,8 @@ TEST(KFileArchive, DamagedArchivesGiveCodesNotCrashes)
 {
     TempFolder folder;
     folder.Write("src/data/a.txt", std::string(1000, 'a'));
-    ASSERT_EQ(RunProgram("tar", {"--format=ustar", "-cf", folder / "good.tar", "-C", folder / "src", "data"}),
+    ASSERT_EQ(RunProcess("tar", {"--format=ustar", "-cf", folder / "good.tar", "-C", folder / "src", "data"})
+                  .status,
               0);
     const std::string good = folder.Read("good.tar");
 

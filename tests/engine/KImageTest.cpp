@@ -2,41 +2,23 @@
 // writers, the choice of decoder by name, and files that lie.
 #include "engine/KImage.h"
 
+#include "support/Process.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <jpeglib.h>
 #include <string>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 #include <zlib.h>
 
 namespace
 {
-int RunProgramWithArguments(const std::string& program, std::vector<std::string> arguments)
-{
-    arguments.insert(arguments.begin(), program);
-    std::vector<char*> argv;
-    for (std::string& a : arguments)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const pid_t child = fork();
-    if (child == 0)
-    {
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-}
-
 std::vector<uint8_t> ReadBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -112,7 +94,7 @@ class ImageMagickCrossCheck : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (RunProgramWithArguments("sh", {"-c", "command -v convert >/dev/null"}) != 0)
+        if (RunProcess("convert", {"-version"}).status != 0)
             GTEST_SKIP() << "ImageMagick's convert is not installed";
         ASSERT_TRUE(MakeSource(true).SaveFile((m_folder / "alpha.png").c_str(), kImagePng));
         ASSERT_TRUE(MakeSource(false).SaveFile((m_folder / "opaque.png").c_str(), kImagePng));
@@ -125,7 +107,8 @@ protected:
         const std::string path = m_folder / name;
         const std::string raw = m_folder / (name + ".rgba");
         // ImageMagick keeps a TGA's origin as a note on the image; -auto-orient applies it.
-        ASSERT_EQ(RunProgram("convert", {path, "-auto-orient", "-depth", "8", "rgba:" + raw}), 0);
+        const ProcessResult run = RunProcess("convert", {path, "-auto-orient", "-depth", "8", "rgba:" + raw});
+        ASSERT_EQ(run.status, 0) << run;
         const std::vector<uint8_t> expected = ReadBytes(raw);
         KImage image;
         const std::vector<uint8_t> bytes = ReadBytes(path);
@@ -185,7 +168,8 @@ TEST_F(ImageMagickCrossCheck, EveryVariantWrittenByImageMagickDecodesToTheSamePi
         const std::string fileName = colon == std::string::npos ? output : output.substr(colon + 1);
         args.push_back(colon == std::string::npos ? m_folder / output
                                                   : output.substr(0, colon + 1) + (m_folder / fileName));
-        ASSERT_EQ(RunProgramWithArguments("convert", args), 0) << v.output;
+        const ProcessResult run = RunProcess("convert", args);
+        ASSERT_EQ(run.status, 0) << v.output << ": " << run;
         ExpectSamePixels(fileName);
     }
 }
@@ -453,31 +437,23 @@ struct DecodeCost
 // Decodes in a child process, so the growth of its peak resident memory is the decode's alone.
 DecodeCost DecodeInChild(const std::vector<uint8_t>& file, int32_t format)
 {
-    int channel[2];
-    if (pipe(channel) != 0)
+    const ProcessResult run = RunInChild(
+        [&]
+        {
+            rusage before{};
+            getrusage(RUSAGE_SELF, &before);
+            KImage image;
+            const bool decoded = image.Decode(file.data(), file.size(), format);
+            rusage after{};
+            getrusage(RUSAGE_SELF, &after);
+            std::printf("%d %ld\n", int(decoded), after.ru_maxrss - before.ru_maxrss);
+            return 0;
+        });
+    int decoded = 1;
+    long growth = -1;
+    if (run.status != 0 || std::sscanf(run.output.c_str(), "%d %ld", &decoded, &growth) != 2)
         return {true, -1};
-    const pid_t child = fork();
-    if (child == 0)
-    {
-        close(channel[0]);
-        rusage before{};
-        getrusage(RUSAGE_SELF, &before);
-        KImage image;
-        DecodeCost cost{image.Decode(file.data(), file.size(), format), 0};
-        rusage after{};
-        getrusage(RUSAGE_SELF, &after);
-        cost.peakGrowthKb = after.ru_maxrss - before.ru_maxrss;
-        const bool sent = write(channel[1], &cost, sizeof cost) == ssize_t(sizeof cost);
-        _exit(sent ? 0 : 1);
-    }
-    close(channel[1]);
-    DecodeCost cost{true, -1};
-    if (read(channel[0], &cost, sizeof cost) != ssize_t(sizeof cost))
-        cost = {true, -1};
-    close(channel[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return cost;
+    return {decoded != 0, growth};
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 // hand-placed dinosaurs, later-section keys); damaged and missing files; the menu moves.
 #include "GameFixture.h"
 #include "game/GLevel.h"
+#include "support/Process.h"
 
 #include <cstdio>
 
@@ -485,8 +486,9 @@ TEST_F(GLevelFilesDeathTest, FullObjectTablesAreAssertions)
 TEST_F(GLevelFilesTest, MenuMovesLoadAsRecords)
 {
     m_folder.Write("moves.txt", "frame 3: press Right\nframe 3: press Up\n+40: release Right\n");
-    ASSERT_EQ(RunProgram(ToolPath("menumoves"),
-                         {"compile", m_folder / "moves.txt", m_folder / "data/menumoves.dat"}),
+    ASSERT_EQ(RunProcess(ToolPath("menumoves"),
+                         {"compile", m_folder / "moves.txt", m_folder / "data/menumoves.dat"})
+                  .status,
               0);
     m_level->LoadMenuMoves();
     const std::vector<GMenuMove>& moves = m_level->GetMenuMoves();

@@ -2,6 +2,7 @@
 #include "GameFixture.h"
 
 #include "engine/KRenderers.h"
+#include "support/Process.h"
 
 #include <filesystem>
 #include <unistd.h>
@@ -36,10 +37,9 @@ void GameFixture::WritePicture(const std::string& name, int width, int height) c
 void GameFixture::CompileLevel(const std::string& name, const std::string& source) const
 {
     m_folder.Write("src/" + name + ".lvl", source);
-    ASSERT_EQ(
-        RunProgram(ToolPath("levelc"), {"compile", m_folder / ("src/" + name + ".lvl"), m_folder / "data"}),
-        0)
-        << source;
+    const ProcessResult run =
+        RunProcess(ToolPath("levelc"), {"compile", m_folder / ("src/" + name + ".lvl"), m_folder / "data"});
+    ASSERT_EQ(run.status, 0) << run << source;
 }
 
 std::string ToolPath(const std::string& tool)

@@ -1,14 +1,11 @@
-// Scratch folders and child processes for tests.
+// Scratch folders and the files in them for tests.
 #include "support/TempFolder.h"
 
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 TempFolder::TempFolder()
@@ -38,51 +35,6 @@ std::string TempFolder::Read(const std::string& name) const
     std::stringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
-}
-
-namespace
-{
-// Runs program with its arguments in a child whose set-up (working folder, output) childSetUp
-// makes; a failed set-up ends the child with 127. Returns the exit status, 128 + signal when killed.
-template <class SetUp>
-int RunChild(const std::string& program, const std::vector<std::string>& arguments, SetUp childSetUp)
-{
-    std::vector<std::string> owned{program};
-    owned.insert(owned.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& a : owned)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const pid_t child = fork();
-    if (child == 0)
-    {
-        if (!childSetUp())
-            _exit(127);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-} // namespace
-
-int RunProgram(const std::string& program, const std::initializer_list<std::string>& arguments,
-               const std::string& folder)
-{
-    return RunChild(program, std::vector<std::string>(arguments),
-                    [&] { return folder.empty() || chdir(folder.c_str()) == 0; });
-}
-
-int RunProgramToFile(const std::string& program, const std::vector<std::string>& arguments,
-                     const std::string& outputPath)
-{
-    return RunChild(program, arguments,
-                    [&]
-                    {
-                        const int out = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-                        return out >= 0 && dup2(out, 1) >= 0;
-                    });
 }
 
 std::string BuildFolder()

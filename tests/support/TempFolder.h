@@ -22,14 +22,6 @@ private:
     std::string m_path;
 };
 
-// Runs a command without a shell (arguments as given); returns its exit status.
-int RunProgram(const std::string& program, const std::initializer_list<std::string>& arguments,
-               const std::string& folder = "");
-
-// The same with the arguments in a vector and standard output written to outputPath.
-int RunProgramToFile(const std::string& program, const std::vector<std::string>& arguments,
-                     const std::string& outputPath);
-
 // The build folder, from GRAVOLITH_BUILD_DIR set by ctest.
 std::string BuildFolder();
 

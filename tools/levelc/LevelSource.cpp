@@ -1,6 +1,8 @@
 // Parsing, writing and translating level sources.
 #include "LevelSource.h"
 
+#include "TileCatalogue.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -10,6 +12,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <utility>
 
 namespace levelsource
 {
@@ -22,7 +25,7 @@ constexpr int64_t kMaxCells = 1 << 22;
 
 // Characters a code is shown with when its source gives none: the objects and mechanisms by
 // what they are, then every other code from the pool in code order.
-constexpr std::array<LegendEntry, 20> kPreferredCharacters = {{
+constexpr std::array<std::pair<char, int32_t>, 20> kPreferredCharacters = {{
     {'.', -1}, {'H', 64},  {'D', 65}, {'1', 66}, {'2', 67}, {'3', 68}, {'4', 69},
     {'5', 70}, {'6', 71},  {'S', 73}, {'W', 74}, {'P', 75}, {'Q', 76}, {'A', 77},
     {'/', 21}, {'\\', 22}, {'L', 23}, {'F', 29}, {'G', 43}, {'~', 12},
@@ -77,34 +80,40 @@ std::vector<std::string> SplitLines(const std::string& text)
 
 bool ParseLegendLine(const std::string& line, Level& level, std::string& error)
 {
-    // "C = code" or "C = empty"
+    // "C = code", "C = empty" or "C = role"
     if (line.size() < 5 || !IsGridCharacter(line[0]) || line.compare(1, 3, " = ") != 0)
     {
-        error = "a legend line is \"C = code\" or \"C = empty\"";
+        error = "a legend line is \"C = code\", \"C = empty\" or \"C = role\"";
         return false;
     }
-    const char c = line[0];
+    LegendEntry added{line[0], mapfile::kEmptyCell, ""};
     const std::string value = line.substr(4);
-    int64_t code = mapfile::kEmptyCell;
-    if (value != "empty" && (!ParseInt(value, code) || code < 0 || code >= mapfile::kTileCodeCount))
+    int64_t code = 0;
+    if (ParseInt(value, code))
     {
-        error = "tile codes are 0 to 127, or \"empty\"";
-        return false;
-    }
-    for (const LegendEntry& entry : level.legend)
-    {
-        if (entry.first == c)
+        if (code < 0 || code >= mapfile::kTileCodeCount)
         {
-            error = std::string("the legend gives '") + c + "' twice";
+            error = "tile codes are 0 to 127";
             return false;
         }
-        if (entry.second == code)
+        added.code = int32_t(code);
+    }
+    else if (value != "empty")
+        added.role = value; // its code comes from the catalogue once the layers name the tile picture
+    for (const LegendEntry& entry : level.legend)
+    {
+        if (entry.character == added.character)
+        {
+            error = std::string("the legend gives '") + added.character + "' twice";
+            return false;
+        }
+        if (added.role.empty() && entry.role.empty() && entry.code == added.code)
         {
             error = "the legend gives code " + value + " twice";
             return false;
         }
     }
-    level.legend.emplace_back(c, int32_t(code));
+    level.legend.push_back(added);
     return true;
 }
 
@@ -156,12 +165,12 @@ bool ParseLayerLine(const std::string& line, Level& level, std::string& error)
 // The default character of a code, or 0 when none is free.
 char DefaultCharacter(int32_t code, const std::set<char>& taken)
 {
-    for (const LegendEntry& entry : kPreferredCharacters)
-        if (entry.second == code && !taken.count(entry.first))
-            return entry.first;
+    for (const auto& [c, preferredCode] : kPreferredCharacters)
+        if (preferredCode == code && !taken.count(c))
+            return c;
     std::set<char> reserved;
-    for (const LegendEntry& entry : kPreferredCharacters)
-        reserved.insert(entry.first);
+    for (const auto& preferred : kPreferredCharacters)
+        reserved.insert(preferred.first);
     // The pool first, then any printable character left, preferred ones last.
     for (const char* c = kPool; *c; ++c)
         if (!taken.count(*c) && !reserved.count(*c))
@@ -173,6 +182,39 @@ char DefaultCharacter(int32_t code, const std::set<char>& taken)
         if (IsGridCharacter(c) && !taken.count(c))
             return c;
     return 0;
+}
+
+// Gives the legend's roles their codes from the catalogue, for the world of the tile picture the
+// game loads (the first layer's that names one). legendLines holds each entry's line number.
+bool ResolveRoles(Level& level, const std::vector<size_t>& legendLines, std::string& error)
+{
+    int world = 0;
+    for (const GMapLayer& layer : level.layers)
+        if (!layer.pictureName.empty())
+        {
+            world = TileWorld(layer.pictureName);
+            break;
+        }
+    for (size_t i = 0; i < level.legend.size(); ++i)
+    {
+        LegendEntry& entry = level.legend[i];
+        if (entry.role.empty())
+            continue;
+        std::string roleError;
+        if (!TileCatalogue::Builtin().Find(entry.role, world, entry.code, roleError))
+        {
+            error = "line " + std::to_string(legendLines[i]) + ": " + roleError;
+            return false;
+        }
+        for (size_t j = 0; j < level.legend.size(); ++j)
+            if (j != i && level.legend[j].code == entry.code && (j < i || level.legend[j].role.empty()))
+            {
+                error = "line " + std::to_string(legendLines[std::max(i, j)]) + ": the legend gives code " +
+                        std::to_string(entry.code) + " twice (\"" + entry.role + "\")";
+                return false;
+            }
+    }
+    return true;
 }
 } // namespace
 
@@ -187,6 +229,14 @@ bool Parse(const std::string& text, Level& level, std::string& error)
         Rows,
     } part = Part::Ini;
     bool sawLegend = false;
+    std::vector<size_t> legendLines;
+    // Rows are read into codes once the legend's roles have theirs.
+    struct Row
+    {
+        size_t layer;
+        size_t line;
+    };
+    std::vector<Row> rows;
     int32_t rowsRead = 0;
     for (size_t i = 0; i < lines.size(); ++i)
     {
@@ -203,18 +253,11 @@ bool Parse(const std::string& text, Level& level, std::string& error)
         }
         if (part == Part::Rows && level.layers.size() > 0 && rowsRead < level.layers.back().height)
         {
-            GMapLayer& layer = level.layers.back();
+            const GMapLayer& layer = level.layers.back();
             if (int32_t(line.size()) != layer.width)
                 return fail("the rows of layer " + std::to_string(level.layers.size() - 1) + " have " +
                             std::to_string(layer.width) + " characters");
-            for (char c : line)
-            {
-                const auto entry = std::find_if(level.legend.begin(), level.legend.end(),
-                                                [c](const LegendEntry& e) { return e.first == c; });
-                if (entry == level.legend.end())
-                    return fail(std::string("'") + c + "' is not in the legend");
-                layer.codes.push_back(entry->second);
-            }
+            rows.push_back({level.layers.size() - 1, i});
             ++rowsRead;
             continue;
         }
@@ -243,6 +286,7 @@ bool Parse(const std::string& text, Level& level, std::string& error)
             std::string legendError;
             if (!ParseLegendLine(line, level, legendError))
                 return fail(legendError);
+            legendLines.push_back(i + 1);
             continue;
         }
         if (line.empty())
@@ -256,6 +300,25 @@ bool Parse(const std::string& text, Level& level, std::string& error)
         error = "layer " + std::to_string(level.layers.size() - 1) + " has fewer rows than its height";
         return false;
     }
+    if (!ResolveRoles(level, legendLines, error))
+        return false;
+    std::array<int32_t, 128> codes;
+    std::array<bool, 128> inLegend{};
+    for (const LegendEntry& entry : level.legend)
+    {
+        codes[size_t(entry.character)] = entry.code;
+        inLegend[size_t(entry.character)] = true;
+    }
+    for (const Row& row : rows)
+        for (char c : lines[row.line])
+        {
+            if (!IsGridCharacter(c) || !inLegend[size_t(c)])
+            {
+                error = "line " + std::to_string(row.line + 1) + ": '" + c + "' is not in the legend";
+                return false;
+            }
+            level.layers[row.layer].codes.push_back(codes[size_t(c)]);
+        }
     return true;
 }
 
@@ -322,8 +385,8 @@ bool MakeLegend(Level& level, const std::vector<LegendEntry>& preferred, std::st
     std::set<int32_t> covered;
     for (const LegendEntry& entry : level.legend)
     {
-        taken.insert(entry.first);
-        covered.insert(entry.second);
+        taken.insert(entry.character);
+        covered.insert(entry.code);
     }
     for (int32_t code : used)
     {
@@ -335,7 +398,7 @@ bool MakeLegend(Level& level, const std::vector<LegendEntry>& preferred, std::st
             error = "the level uses more tile codes than there are legend characters";
             return false;
         }
-        level.legend.emplace_back(c, code);
+        level.legend.push_back({c, code, ""});
         taken.insert(c);
     }
     return true;
@@ -350,9 +413,13 @@ std::string Write(const Level& level)
     std::map<int32_t, char> characters;
     for (const LegendEntry& entry : level.legend)
     {
-        text += entry.first;
-        text += " = " + (entry.second < 0 ? std::string("empty") : std::to_string(entry.second)) + "\n";
-        characters[entry.second] = entry.first;
+        text += entry.character;
+        text += " = " +
+                (!entry.role.empty() ? entry.role
+                 : entry.code < 0    ? std::string("empty")
+                                     : std::to_string(entry.code)) +
+                "\n";
+        characters[entry.code] = entry.character;
     }
     for (size_t n = 0; n < level.layers.size(); ++n)
     {

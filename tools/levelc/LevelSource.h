@@ -7,13 +7,18 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace levelsource
 {
-// One legend entry: a grid character and the tile code it stands for (-1 for an empty cell).
-using LegendEntry = std::pair<char, int32_t>;
+// One legend entry: a grid character and the tile code it stands for (-1 for an empty cell),
+// with the catalogue role the source named the tile by ("" when it gave the code).
+struct LegendEntry
+{
+    char character = 0;
+    int32_t code = -1;
+    std::string role;
+};
 
 struct Level
 {
@@ -22,7 +27,8 @@ struct Level
     std::vector<GMapLayer> layers;
 };
 
-// Reads a source; false with "line N: ..." in error.
+// Reads a source, naming tiles by role from the built-in tile catalogue for the world of the
+// first layer's tile picture; false with "line N: ..." in error.
 bool Parse(const std::string& text, Level& level, std::string& error);
 
 // The INI file: each line ended with CR LF.

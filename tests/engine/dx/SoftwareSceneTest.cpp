@@ -3,6 +3,7 @@
 #include "engine/KImage.h"
 #include "engine/KRenderers.h"
 #include "engine/dx/KWindowDX.h"
+#include "support/Process.h"
 #include "support/TempFolder.h"
 #include "support/TestScene.h"
 
@@ -38,26 +39,16 @@ TEST(SoftwareScene, MatchesOpenGLWhereTheBackEndsAgree)
 {
     TempFolder folder;
     const std::string glPath = folder / "scene-gl.png";
-    // The child draws on llvmpipe, whose own allocations outlive it: leak checks are for our code.
+    // The child draws on llvmpipe offscreen, whose own allocations outlive it: leak checks are for
+    // our code.
     const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string savedAsan = asan ? asan : "";
-    setenv("ASAN_OPTIONS", (savedAsan.empty() ? "detect_leaks=0" : savedAsan + ":detect_leaks=0").c_str(), 1);
-    setenv(kGLSceneVariable, glPath.c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    const char* display = std::getenv("DISPLAY");
-    const std::string savedDisplay = display ? display : "";
-    unsetenv("DISPLAY");
-    const int status =
-        RunProgram("/proc/self/exe", {"--gtest_filter=SoftwareScene.DrawnOnOpenGLForComparison"});
-    unsetenv(kGLSceneVariable);
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (!savedDisplay.empty())
-        setenv("DISPLAY", savedDisplay.c_str(), 1);
-    if (savedAsan.empty())
-        unsetenv("ASAN_OPTIONS");
-    else
-        setenv("ASAN_OPTIONS", savedAsan.c_str(), 1);
-    ASSERT_EQ(status, 0) << "the OpenGL scene could not be drawn";
+    const std::string asanOptions = asan && *asan ? std::string(asan) + ":detect_leaks=0" : "detect_leaks=0";
+    const ProcessResult run = RunProcess(
+        "/proc/self/exe", {"--gtest_filter=SoftwareScene.DrawnOnOpenGLForComparison"},
+        {.environment = {"ASAN_OPTIONS=" + asanOptions, std::string(kGLSceneVariable) + "=" + glPath,
+                         "SDL_VIDEODRIVER=offscreen"},
+         .unset = {"DISPLAY"}});
+    ASSERT_EQ(run.status, 0) << "the OpenGL scene could not be drawn: " << run;
     KImage gl;
     ASSERT_TRUE(gl.LoadFile(glPath.c_str()));
 

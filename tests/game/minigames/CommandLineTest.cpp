@@ -1,48 +1,22 @@
 // The real executable plays each mini-game headless (software renderer, dummy video driver,
 // virtual clock) with its solution script, wins it, and leaves screenshots of play in the build
 // folder (minigame-shots/NAME/) for people to look at.
+#include "support/Process.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace
 {
-// Runs the game with these arguments, its standard output into a file; the exit status.
-int RunGame(const std::vector<std::string>& arguments, const std::string& outputPath)
-{
-    const std::string program = BuildFolder() + "/gravolith";
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    const pid_t child = fork();
-    if (child == 0)
-    {
-        const int out = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || dup2(out, STDOUT_FILENO) < 0)
-            _exit(127);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
-}
-
 std::string ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -96,7 +70,6 @@ TEST_P(CommandLineTest, TheSolutionWinsInTheRealGame)
     const std::string folder = shots + "/" + c.name;
     mkdir(shots.c_str(), 0755);
     mkdir(folder.c_str(), 0755);
-    TempFolder scratch;
 
     std::string frames;
     for (int frame : c.shots)
@@ -109,9 +82,10 @@ TEST_P(CommandLineTest, TheSolutionWinsInTheRealGame)
         "--screenshot=" + frames,
         "--screenshot-dir=" + folder,
     };
-    ASSERT_EQ(RunGame(arguments, scratch / "out.txt"), 0);
+    const ProcessResult run = RunProcess(BuildFolder() + "/gravolith", arguments);
+    ASSERT_EQ(run.status, 0) << run;
 
-    const std::string output = ReadFile(scratch / "out.txt");
+    const std::string& output = run.output;
     EXPECT_NE(output.find("\nresult 3\n"), std::string::npos) << output.substr(0, 2000);
     // Untouched: the last frame still has all three lives.
     const size_t last = output.rfind("frame ");

@@ -25,7 +25,7 @@ uint64_t Fnv1a(uint64_t hash, const std::string& text)
 std::string GoldenPath(const std::string& name)
 {
     const char* source = std::getenv("GRAVOLITH_SOURCE_DIR");
-    return std::string(source ? source : ".") + "/tests/levels/golden/" + name + ".txt";
+    return std::string(source ? source : ".") + "/tests/replays/golden/" + name + ".txt";
 }
 
 } // namespace

@@ -82,7 +82,6 @@ const Size kSizes[] = {
     {"mmgrass.tga", 64, 64},
 };
 
-
 // Frames laid out in rows of cells, as the game cuts them.
 struct Sheet
 {

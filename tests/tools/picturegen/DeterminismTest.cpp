@@ -1,6 +1,7 @@
 // The picture generator gives the same bytes every time: a second run matches what the build
 // staged, file for file.
 #include "PictureFile.h"
+#include "support/Process.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -23,9 +24,10 @@ TEST(PictureGenerator, RunsAgainToTheSameBytes)
     TempFolder out;
     std::filesystem::create_directories(out / "data");
     std::filesystem::create_directories(out / "sheets");
-    ASSERT_EQ(RunProgram(BuildPath("tools/picturegen/picturegen"),
-                         {out / "data", out / "sheets", SourcePath("tools/picturegen/tiles.txt")}),
-              0);
+    const ProcessResult run =
+        RunProcess(BuildPath("tools/picturegen/picturegen"),
+                   {out / "data", out / "sheets", SourcePath("tools/picturegen/tiles.txt")});
+    ASSERT_EQ(run.status, 0) << run;
     int compared = 0;
     for (const auto& entry : std::filesystem::directory_iterator(out / "data"))
     {

@@ -2,6 +2,7 @@
 // of the campaign is completed by its solution replay within the frames the solution states, and
 // the menu's level plays its recorded moves for two minutes without the hero dying.
 #include "GoldenTrace.h"
+#include "support/Process.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -62,12 +63,12 @@ uint32_t StatedFrames(const std::string& script)
 class LevelSolutionTest : public ::testing::TestWithParam<std::string>
 {
 protected:
-    // Runs the game in the build folder on the virtual clock; its standard output lands in out.txt.
-    int Run(const std::vector<std::string>& arguments)
+    // Runs the game in the build folder on the virtual clock.
+    ProcessResult Run(const std::vector<std::string>& arguments)
     {
         std::vector<std::string> all = {"--virtual-clock"};
         all.insert(all.end(), arguments.begin(), arguments.end());
-        return RunProgramToFile(BuildFolder() + "/gravolith", all, m_folder / "out.txt");
+        return RunProcess(BuildFolder() + "/gravolith", all);
     }
 
     TempFolder m_folder;
@@ -94,10 +95,11 @@ TEST_P(LevelSolutionTest, SolutionCompletesTheLevelWithinItsFrames)
     int world = 0, level = 0;
     ASSERT_EQ(std::sscanf(name.c_str(), "map%d-%d", &world, &level), 2);
     const std::string trace = m_folder / "trace.txt";
-    ASSERT_EQ(Run({"--level=" + std::to_string(world) + "-" + std::to_string(level), "--moves=" + moves,
-                   "--frames=" + std::to_string(frames), "--trace=" + trace}),
-              0);
-    const std::string output = ReadWholeFile(m_folder / "out.txt");
+    const ProcessResult run =
+        Run({"--level=" + std::to_string(world) + "-" + std::to_string(level), "--moves=" + moves,
+             "--frames=" + std::to_string(frames), "--trace=" + trace});
+    ASSERT_EQ(run.status, 0) << run;
+    const std::string& output = run.output;
     const std::vector<std::string> played = SplitLines(ReadWholeFile(trace));
     EXPECT_NE(output.find("result 3"), std::string::npos)
         << name << " was not completed in " << frames
@@ -126,13 +128,12 @@ TEST(MenuLevelTest, RecordedMovesPlayTwoMinutesWithoutTheHeroDying)
 
     TempFolder folder;
     const std::string trace = folder / "trace.txt";
-    ASSERT_EQ(RunProgramToFile(BuildFolder() + "/gravolith",
-                               {"--virtual-clock", "--level=0-0", "--menu",
-                                "--frames=" + std::to_string(kTwoMinutes), "--trace=" + trace},
-                               folder / "out.txt"),
-              0);
+    const ProcessResult run = RunProcess(BuildFolder() + "/gravolith",
+                                         {"--virtual-clock", "--level=0-0", "--menu",
+                                          "--frames=" + std::to_string(kTwoMinutes), "--trace=" + trace});
+    ASSERT_EQ(run.status, 0) << run;
     const std::vector<std::string> lines = SplitLines(ReadWholeFile(trace));
-    ASSERT_EQ(lines.size(), kTwoMinutes + 1) << ReadWholeFile(folder / "out.txt");
+    ASSERT_EQ(lines.size(), kTwoMinutes + 1) << run.output;
     for (size_t i = 1; i < lines.size(); ++i)
     {
         std::istringstream in(lines[i]);
@@ -157,14 +158,12 @@ TEST_P(MinigameReplayTest, SolutionWinsAndPlaysAsItsGoldenTrace)
     const std::string name = GetParam();
     TempFolder folder;
     const std::string trace = folder / "trace.txt";
-    ASSERT_EQ(RunProgramToFile(BuildFolder() + "/gravolith",
-                               {"--virtual-clock", "--minigame=" + name,
-                                "--script=" + SourceFolder() + "/assets/minigames/" + name + ".txt",
-                                "--frames=8000", "--trace=" + trace},
-                               folder / "out.txt"),
-              0);
-    EXPECT_NE(ReadWholeFile(folder / "out.txt").find("result 3"), std::string::npos)
-        << ReadWholeFile(folder / "out.txt");
+    const ProcessResult run = RunProcess(BuildFolder() + "/gravolith",
+                                         {"--virtual-clock", "--minigame=" + name,
+                                          "--script=" + SourceFolder() + "/assets/minigames/" + name + ".txt",
+                                          "--frames=8000", "--trace=" + trace});
+    ASSERT_EQ(run.status, 0) << run;
+    EXPECT_NE(run.output.find("result 3"), std::string::npos) << run.output;
     EXPECT_EQ(CheckGoldenTrace(name, SplitLines(ReadWholeFile(trace))), "");
 }
 

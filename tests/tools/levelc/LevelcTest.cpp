@@ -1,6 +1,8 @@
-// The level compiler and the menu moves tool, run as the build runs them: sources compile into
-// the game's files with zeros in every byte the game does not read, and dump back unchanged.
+// The level compiler, run as the build runs it: sources compile into the game's files with zeros
+// in every byte the game does not read, and dump back unchanged; tiles named by role compile to
+// the codes the tile catalogue gives them in the level's world.
 #include "game/GLevelMapFile.h"
+#include "support/Process.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -68,7 +71,7 @@ class LevelcTest : public ::testing::Test
 protected:
     int Levelc(std::initializer_list<std::string> arguments)
     {
-        return RunProgram(ToolPath("levelc"), arguments);
+        return RunProcess(ToolPath("levelc"), arguments).status;
     }
 
     TempFolder m_folder;
@@ -183,32 +186,52 @@ TEST_F(LevelcTest, BadSourcesAndMapsAreRefused)
     EXPECT_EQ(Levelc({"dump", m_folder / "bad.mapd", "-o", m_folder / "out.lvl"}), 1);
 }
 
-TEST_F(LevelcTest, MenuMovesRoundTripThroughTheirRecords)
+// The catalogue's roles stand for codes: the same level written with codes compiles to the same
+// bytes, a dump with the source's legend keeps the roles, and the world comes from the tile
+// picture the game loads (code 21 is world 2's lamp switch; worlds 1 and 3 have none).
+TEST_F(LevelcTest, TilesNamedByRoleCompileToTheirCodesInTheLevelsWorld)
 {
-    const std::string menumoves = ToolPath("menumoves");
-    m_folder.Write("moves.txt", "# the menu's level\nframe 5: press Right\n+0: press Up\n9: release Right, "
-                                "tap Down\n4000000000: release Up\n");
-    ASSERT_EQ(RunProgram(menumoves, {"compile", m_folder / "moves.txt", m_folder / "menumoves.dat"}), 0);
-    const std::string records = m_folder.Read("menumoves.dat");
-    const uint32_t expected[] = {5, 0x80000003, 0, 0x80000000, 4, 3, 0, 0x80000001, 1, 1, 3999999990u, 0};
-    ASSERT_EQ(records.size(), sizeof(expected));
-    EXPECT_EQ(std::memcmp(records.data(), expected, sizeof(expected)), 0);
+    const std::string byRole =
+        "[background]\nimage=bg2tiled.jpg\n@legend\n. = empty\n# = top\n/ = switch-off\n"
+        "c = wall-crystals\nH = mark-hero\nW = mark-wheel\n@layer 0 4x2 tiles2foredit.tga\n"
+        "/..c\n....\n@layer 1 4x2\n....\n####\n@layer 2 4x1 tiles1foredit.tga\nH..W\n";
+    std::string byCode = byRole;
+    for (const auto& [role, code] :
+         {std::pair{"top", "2"}, std::pair{"switch-off", "21"}, std::pair{"wall-crystals", "13"},
+          std::pair{"mark-hero", "64"}, std::pair{"mark-wheel", "74"}})
+        byCode.replace(byCode.find(std::string(" = ") + role + "\n") + 3, std::strlen(role), code);
+    m_folder.Write("role/map2-1.lvl", byRole);
+    m_folder.Write("code/map2-1.lvl", byCode);
+    ASSERT_EQ(Levelc({"compile", m_folder / "role/map2-1.lvl", m_folder / "role"}), 0);
+    ASSERT_EQ(Levelc({"compile", m_folder / "code/map2-1.lvl", m_folder / "code"}), 0);
+    EXPECT_EQ(m_folder.Read("role/map2-1.mapd"), m_folder.Read("code/map2-1.mapd"));
+    EXPECT_EQ(m_folder.Read("role/map2-1.ini"), m_folder.Read("code/map2-1.ini"));
+    ASSERT_EQ(Levelc({"dump", m_folder / "role/map2-1.mapd", "--ini", m_folder / "role/map2-1.ini",
+                      "--legend", m_folder / "role/map2-1.lvl", "-o", m_folder / "back.lvl"}),
+              0);
+    EXPECT_EQ(m_folder.Read("back.lvl"), byRole);
 
-    ASSERT_EQ(RunProgram(menumoves, {"dump", m_folder / "menumoves.dat", m_folder / "moves2.txt"}), 0);
-    EXPECT_EQ(m_folder.Read("moves2.txt"), "frame 5: press Right\nframe 5: press Up\nframe 9: release Right\n"
-                                           "frame 9: press Down\nframe 10: release Down\n"
-                                           "frame 4000000000: release Up\n");
-    ASSERT_EQ(RunProgram(menumoves, {"compile", m_folder / "moves2.txt", m_folder / "again.dat"}), 0);
-    EXPECT_EQ(m_folder.Read("again.dat"), records);
-
-    for (const char* script : {"frame 1: press Space\n", "frame 1: mouse 3 4\n", "frame 1: close\n"})
+    const struct
     {
-        m_folder.Write("bad.txt", script);
-        EXPECT_EQ(RunProgram(menumoves, {"compile", m_folder / "bad.txt", m_folder / "bad.dat"}), 1)
-            << script;
+        const char* legend;
+        const char* picture;
+        const char* message;
+    } bad[] = {
+        {"# = switch-off", "tiles1foredit.tga", "line 4: no tile of world 1 is \"switch-off\""},
+        {"# = cabin", "tiles3.tga",
+         "line 4: \"cabin\" is more than one tile (13, 14, 15, 21, 22, 23, 29, 30, 31)"},
+        {"# = wall-crystals", "tiles1foredit.tga", "line 4: no tile of world 1 is \"wall-crystals\""},
+        {"# = lava", "tiles2foredit.tga", "line 4: \"lava\" is not a tile code, \"empty\" or a role"},
+        {"# = top\n= = 2", "tiles2foredit.tga", "line 5: the legend gives code 2 twice"},
+        {"# = top\n= = top", "tiles2foredit.tga", "line 5: the legend gives code 2 twice"},
+    };
+    for (const auto& c : bad)
+    {
+        m_folder.Write("bad.lvl", std::string("[a]\n@legend\n. = empty\n") + c.legend + "\n@layer 0 2x1 " +
+                                      c.picture + "\n.#\n");
+        const ProcessResult run =
+            RunProcess(ToolPath("levelc"), {"compile", m_folder / "bad.lvl", m_folder.Path()});
+        EXPECT_EQ(run.status, 1) << c.legend;
+        EXPECT_NE(run.error.find(c.message), std::string::npos) << c.legend << "\n" << run.error;
     }
-    m_folder.Write("bad.dat", std::string(12, '\0'));
-    EXPECT_EQ(RunProgram(menumoves, {"dump", m_folder / "bad.dat", m_folder / "bad.txt"}), 1);
-    m_folder.Write("bad.dat", std::string("\0\0\0\0\4\0\0\0", 8));
-    EXPECT_EQ(RunProgram(menumoves, {"dump", m_folder / "bad.dat", m_folder / "bad.txt"}), 1);
 }

@@ -9,6 +9,6 @@
 // The digest text of a trace's lines.
 std::string GoldenDigest(const std::string& name, const std::vector<std::string>& lines);
 
-// Compares the lines with tests/levels/golden/NAME.txt; "" when they match, else what differs.
+// Compares the lines with tests/replays/golden/NAME.txt; "" when they match, else what differs.
 // With GRAVOLITH_REWRITE_GOLDEN=1 in the environment it writes the file instead and returns "".
 std::string CheckGoldenTrace(const std::string& name, const std::vector<std::string>& lines);

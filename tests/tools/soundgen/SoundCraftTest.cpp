@@ -41,7 +41,8 @@ Sound Load(const std::string& path)
     if (path.size() > 4 && path.compare(path.size() - 4, 4, ".wav") == 0)
     {
         std::ifstream in(path, std::ios::binary);
-        const std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)),
+                                           std::istreambuf_iterator<char>());
         if (b.size() < 44)
             return s;
         s.channels = b[22] | (b[23] << 8);
@@ -60,8 +61,8 @@ Sound Load(const std::string& path)
     long n;
     while ((n = ov_read(&file, buffer.data(), int(buffer.size()), 0, 2, 1, &section)) > 0)
         for (long i = 0; i + 1 < n; i += 2)
-            s.samples.push_back(
-                int16_t(uint8_t(buffer[size_t(i)]) | (uint8_t(buffer[size_t(i) + 1]) << 8)) / 32768.0f);
+            s.samples.push_back(int16_t(uint8_t(buffer[size_t(i)]) | (uint8_t(buffer[size_t(i) + 1]) << 8)) /
+                                32768.0f);
     ov_clear(&file);
     return s;
 }
@@ -97,10 +98,10 @@ double LoudestWindowDb(const Sound& s, double seconds)
 }
 
 const char* const kEffects[] = {
-    "sfx/rockfall.ogg", "sfx/roll.ogg",     "sfx/climb1.ogg",      "sfx/wood03.ogg",   "sfx/jump.wav",
-    "sfx/dinodie1.ogg", "sfx/dinodie2.ogg", "sfx/appearfruit.ogg", "sfx/fruit1.ogg",   "sfx/ouch.wav",
-    "sfx/drop1.ogg",    "sfx/drop2.ogg",    "sfx/drop3.ogg",       "sfx/click.ogg",    "sfx/rockdrop.ogg",
-    "sfx/waterjet.ogg", "sfx/flue.ogg",     "sfx/menuappears.ogg", "sfx/death.ogg",    "sfx/rockbreak.ogg",
+    "sfx/rockfall.ogg", "sfx/roll.ogg",     "sfx/climb1.ogg",      "sfx/wood03.ogg", "sfx/jump.wav",
+    "sfx/dinodie1.ogg", "sfx/dinodie2.ogg", "sfx/appearfruit.ogg", "sfx/fruit1.ogg", "sfx/ouch.wav",
+    "sfx/drop1.ogg",    "sfx/drop2.ogg",    "sfx/drop3.ogg",       "sfx/click.ogg",  "sfx/rockdrop.ogg",
+    "sfx/waterjet.ogg", "sfx/flue.ogg",     "sfx/menuappears.ogg", "sfx/death.ogg",  "sfx/rockbreak.ogg",
     "sfx/oeuf.wav",     "sfx/rusty.ogg",    "sfx/dino.ogg",
 };
 
@@ -188,8 +189,8 @@ TEST(SoundCraft, EffectsAreEvenlyLoudWithTheCuesOnTop)
         if (db > hi)
             hi = db, loudest = name;
     }
-    EXPECT_LE(hi - lo, 6.0) << "quietest " << quietest << " at " << lo << " dB, loudest " << loudest << " at " << hi
-                            << " dB";
+    EXPECT_LE(hi - lo, 6.0) << "quietest " << quietest << " at " << lo << " dB, loudest " << loudest << " at "
+                            << hi << " dB";
     std::vector<double> sorted;
     for (const auto& [name, db] : loud)
         sorted.push_back(db);

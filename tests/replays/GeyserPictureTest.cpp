@@ -1,6 +1,7 @@
 // What the player sees of a geyser lifting the wheel: level 2-6 played by its solution to the
 // frame where the jet holds the wheel half-way up, the screenshot read back.
 #include "engine/KImage.h"
+#include "support/Process.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -15,12 +16,11 @@ TEST(GeyserPictureTest, TheJetReachesTheWheelItLifts)
     TempFolder folder;
     const char* sourceFolder = std::getenv("GRAVOLITH_SOURCE_DIR");
     const std::string source = sourceFolder ? sourceFolder : "";
-    ASSERT_EQ(RunProgramToFile(BuildFolder() + "/gravolith",
-                               {"--virtual-clock", "--level=2-6",
-                                "--script=" + source + "/assets/levels/solutions/map2-6.txt", "--frames=1031",
-                                "--screenshot=1030", "--screenshot-dir=" + std::string(folder.Path())},
-                               folder / "out.txt"),
-              0);
+    const ProcessResult run = RunProcess(
+        BuildFolder() + "/gravolith",
+        {"--virtual-clock", "--level=2-6", "--script=" + source + "/assets/levels/solutions/map2-6.txt",
+         "--frames=1031", "--screenshot=1030", "--screenshot-dir=" + folder.Path()});
+    ASSERT_EQ(run.status, 0) << run;
     const std::string png = ReadWholeFile(folder / "frame-01030.png");
     KImage shot;
     ASSERT_TRUE(shot.Decode(reinterpret_cast<const uint8_t*>(png.data()), png.size(), kImagePng));

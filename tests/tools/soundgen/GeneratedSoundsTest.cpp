@@ -1,5 +1,6 @@
 // Checks every sound file the build generates, as the game will read it: format, length, level,
 // clean loop seams for the music, and that the generator makes the same bytes every time.
+#include "support/Process.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -145,22 +146,36 @@ struct Expected
 };
 
 const Expected kFiles[] = {
-    {"sfx/rockfall.ogg", 1, 0.3, 1.5, false}, {"sfx/roll.ogg", 1, 0.2, 1.0, false},
-    {"sfx/climb1.ogg", 1, 0.1, 0.5, false},   {"sfx/wood03.ogg", 1, 0.03, 0.15, false},
-    {"sfx/jump.wav", 1, 0.1, 0.5, false},     {"sfx/dinodie1.ogg", 1, 0.2, 1.0, false},
-    {"sfx/dinodie2.ogg", 1, 0.4, 1.6, false}, {"sfx/appearfruit.ogg", 1, 0.4, 2.0, false},
-    {"sfx/fruit1.ogg", 1, 0.2, 1.0, false},   {"sfx/ouch.wav", 1, 0.15, 0.7, false},
-    {"sfx/drop1.ogg", 1, 0.1, 1.0, false},    {"sfx/drop2.ogg", 1, 0.1, 1.0, false},
-    {"sfx/drop3.ogg", 1, 0.1, 1.0, false},    {"sfx/click.ogg", 1, 0.02, 0.12, false},
-    {"sfx/rockdrop.ogg", 1, 1.0, 3.0, false}, {"sfx/waterjet.ogg", 1, 0.8, 2.5, false},
-    {"sfx/flue.ogg", 1, 1.0, 3.0, false},     {"sfx/menuappears.ogg", 1, 0.2, 0.8, false},
-    {"sfx/death.ogg", 1, 1.0, 3.5, false},    {"sfx/rockbreak.ogg", 1, 0.5, 1.6, false},
+    {"sfx/rockfall.ogg", 1, 0.3, 1.5, false},
+    {"sfx/roll.ogg", 1, 0.2, 1.0, false},
+    {"sfx/climb1.ogg", 1, 0.1, 0.5, false},
+    {"sfx/wood03.ogg", 1, 0.03, 0.15, false},
+    {"sfx/jump.wav", 1, 0.1, 0.5, false},
+    {"sfx/dinodie1.ogg", 1, 0.2, 1.0, false},
+    {"sfx/dinodie2.ogg", 1, 0.4, 1.6, false},
+    {"sfx/appearfruit.ogg", 1, 0.4, 2.0, false},
+    {"sfx/fruit1.ogg", 1, 0.2, 1.0, false},
+    {"sfx/ouch.wav", 1, 0.15, 0.7, false},
+    {"sfx/drop1.ogg", 1, 0.1, 1.0, false},
+    {"sfx/drop2.ogg", 1, 0.1, 1.0, false},
+    {"sfx/drop3.ogg", 1, 0.1, 1.0, false},
+    {"sfx/click.ogg", 1, 0.02, 0.12, false},
+    {"sfx/rockdrop.ogg", 1, 1.0, 3.0, false},
+    {"sfx/waterjet.ogg", 1, 0.8, 2.5, false},
+    {"sfx/flue.ogg", 1, 1.0, 3.0, false},
+    {"sfx/menuappears.ogg", 1, 0.2, 0.8, false},
+    {"sfx/death.ogg", 1, 1.0, 3.5, false},
+    {"sfx/rockbreak.ogg", 1, 0.5, 1.6, false},
     // The winch is started again by the game each time it ends, not looped on the sample: like
     // every effect it starts and ends at silence.
-    {"sfx/oeuf.wav", 1, 0.08, 0.4, false},    {"sfx/rusty.ogg", 1, 0.8, 3.0, false},
-    {"sfx/dino.ogg", 1, 1.0, 3.0, false},     {"title.ogg", 2, 60.0, 120.0, true},
-    {"music1.ogg", 2, 90.0, 180.0, true},     {"music2.ogg", 2, 90.0, 180.0, true},
-    {"music3.ogg", 2, 90.0, 180.0, true},     {"gameover.ogg", 2, 10.0, 30.0, false},
+    {"sfx/oeuf.wav", 1, 0.08, 0.4, false},
+    {"sfx/rusty.ogg", 1, 0.8, 3.0, false},
+    {"sfx/dino.ogg", 1, 1.0, 3.0, false},
+    {"title.ogg", 2, 60.0, 120.0, true},
+    {"music1.ogg", 2, 90.0, 180.0, true},
+    {"music2.ogg", 2, 90.0, 180.0, true},
+    {"music3.ogg", 2, 90.0, 180.0, true},
+    {"gameover.ogg", 2, 10.0, 30.0, false},
 };
 
 bool IsMusic(const Expected& e)
@@ -260,11 +275,13 @@ TEST(SoundGenerator, MakesTheSameBytesEveryTime)
 {
     TempFolder a, b;
     const std::vector<std::string> names = {"click.ogg", "jump.wav", "rusty.ogg", "gameover.ogg"};
-    ASSERT_EQ(RunProgram(Generator(), {"--quiet", "--jobs", "2", a.Path(), "click.ogg", "jump.wav",
-                                       "rusty.ogg", "gameover.ogg"}),
+    ASSERT_EQ(RunProcess(Generator(), {"--quiet", "--jobs", "2", a.Path(), "click.ogg", "jump.wav",
+                                       "rusty.ogg", "gameover.ogg"})
+                  .status,
               0);
-    ASSERT_EQ(RunProgram(Generator(), {"--quiet", "--jobs", "1", b.Path(), "click.ogg", "jump.wav",
-                                       "rusty.ogg", "gameover.ogg"}),
+    ASSERT_EQ(RunProcess(Generator(), {"--quiet", "--jobs", "1", b.Path(), "click.ogg", "jump.wav",
+                                       "rusty.ogg", "gameover.ogg"})
+                  .status,
               0);
     for (const std::string& n : names)
     {
@@ -279,6 +296,6 @@ TEST(SoundGenerator, MakesTheSameBytesEveryTime)
 TEST(SoundGenerator, RefusesAnUnknownName)
 {
     TempFolder dir;
-    EXPECT_EQ(RunProgram(Generator(), {"--quiet", dir.Path(), "nosuch.ogg"}), 2);
+    EXPECT_EQ(RunProcess(Generator(), {"--quiet", dir.Path(), "nosuch.ogg"}).status, 2);
 }
 } // namespace
