@@ -188,17 +188,18 @@ void OnStage(const char* stage, bool begins, void* context)
 // OpenGL only when asked for and accelerated; otherwise the software back end.
 std::unique_ptr<KWindow> ChooseDisplay(GameSettings& settings, const EntryOptions& options)
 {
-    if (options.forceOpenGL)
-        return CreateDisplay(*options.forceOpenGL);
+    if (options.renderer)
+        return CreateDisplay(*options.renderer);
+    // The settings file keeps the choice as its opengl flag.
     if (settings.opengl)
     {
-        std::unique_ptr<KWindow> display = CreateDisplay(true);
+        std::unique_ptr<KWindow> display = CreateDisplay(KRenderer::OpenGL);
         if (display && display->IsHardwareAccelerated())
             return display;
         // The fall-back is silent, and the setting is saved off.
         settings.opengl = false;
     }
-    return CreateDisplay(false);
+    return CreateDisplay(KRenderer::Software);
 }
 
 bool StartScript(const EntryOptions& options)

@@ -3,6 +3,7 @@
 // with the test harness's clock, input, screenshot, trace and stop options. Only main calls it.
 #pragma once
 
+#include "engine/KRenderers.h"
 #include "game/GGame.h"
 
 #include <cstdint>
@@ -17,8 +18,8 @@ struct EntryOptions
     std::optional<bool> fullscreen;
     std::optional<bool> gamepad;
     // Without one the settings choose (opengl=1 only when accelerated); with one, this run uses
-    // that back end whatever the driver, and the saved setting stays as it was.
-    std::optional<bool> forceOpenGL;
+    // that renderer whatever the driver, and the saved setting stays as it was.
+    std::optional<KRenderer> renderer;
     bool virtualClock = false;
     uint32_t clockStep = 0; // ms per present on the virtual clock; 0: 60 Hz
     std::string inputScript;

@@ -193,8 +193,8 @@ std::unique_ptr<KWindow> OpenHarnessDisplay(const LevelHarnessOptions& options, 
     if (options.virtualClock)
         SetClockSource(ClockSource::Virtual, options.clockStep);
     LoadGameSettings(settings);
-    settings.opengl = options.openGL;
-    std::unique_ptr<KWindow> display = CreateDisplay(options.openGL);
+    settings.opengl = options.renderer == KRenderer::OpenGL;
+    std::unique_ptr<KWindow> display = CreateDisplay(options.renderer);
     if (!display || !display->CreateGameWindow(800, 600, 32, true, "Gravolith"))
     {
         std::fprintf(stderr, "gravolith: the display could not be opened\n");

@@ -4,20 +4,21 @@
 // per-frame trace. Only the entry point calls it.
 #pragma once
 
+#include "engine/KRenderers.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
-class KWindow;
 struct GameSettings;
 
 struct LevelHarnessOptions
 {
     int32_t world = 1;
     int32_t level = 1;
-    bool openGL = false;
+    KRenderer renderer = KRenderer::Software;
     bool virtualClock = false;
     uint32_t clockStep = 0;    // ms per present on the virtual clock; 0: 60 Hz
     std::string inputScript;   // a KInputScript file

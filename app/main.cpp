@@ -5,6 +5,7 @@
 #include "app/MinigameCommand.h"
 #include "app/WorkingFolder.h"
 #include "engine/KClock.h"
+#include "engine/KRenderers.h"
 #include "engine/platform/PlatformProcess.h"
 
 #include <cstdio>
@@ -207,9 +208,8 @@ int main(int argc, char** argv)
         }
         else if ((value = OptionValue(arg, "--renderer")))
         {
-            ok = std::strcmp(value, "software") == 0 || std::strcmp(value, "opengl") == 0;
-            harness.openGL = std::strcmp(value, "opengl") == 0;
-            game.forceOpenGL = harness.openGL;
+            ok = FindRenderer(value, harness.renderer);
+            game.renderer = harness.renderer;
         }
         else if (std::strcmp(arg, "--virtual-clock") == 0)
             harness.virtualClock = true;

@@ -64,7 +64,7 @@ void RunHeavyFrames(benchmark::State& state, bool draw)
     }
     SetClockSource(ClockSource::Virtual);
     GameSettings settings;
-    std::unique_ptr<KWindow> display = CreateDisplay(false);
+    std::unique_ptr<KWindow> display = CreateDisplay(KRenderer::Software);
     if (!display || !display->CreateGameWindow(800, 600, 32, true, "Gravolith"))
     {
         state.SkipWithError("the software display could not be opened");

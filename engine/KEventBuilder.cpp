@@ -1,7 +1,6 @@
 // KEvent records from window messages.
 #include "engine/KEventBuilder.h"
 
-#include "engine/KClock.h"
 #include "engine/KInput.h"
 
 KEvent KEventBuilder::Build(uint32_t message, uintptr_t wParam, intptr_t lParam)
@@ -72,15 +71,4 @@ bool KEventBuilder::RunHookAndHandler(KMessageHook hook, KEventHandler handler, 
             return false;
     }
     return true;
-}
-
-void KEventBuilder::HoldPresent(uint32_t frameTime, uint32_t now, uint32_t& lastPresent)
-{
-    if (frameTime != 0 && uint32_t(now - lastPresent) <= frameTime)
-    {
-        const int32_t left = int32_t(frameTime - (GetMilliseconds() - lastPresent));
-        if (left > 0)
-            WaitMilliseconds(left, false);
-    }
-    lastPresent = GetMilliseconds();
 }

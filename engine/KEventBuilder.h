@@ -16,7 +16,4 @@ public:
     // either swallowed the message, which then gets no default handling.
     static bool RunHookAndHandler(KMessageHook hook, KEventHandler handler, void* window, uint32_t message,
                                   uintptr_t wParam, intptr_t lParam);
-    // Holds a present until frameTime ms (0: no hold) have passed since the previous one, whose
-    // time lastPresent keeps; now is when the frame was finished.
-    static void HoldPresent(uint32_t frameTime, uint32_t now, uint32_t& lastPresent);
 };

@@ -7,21 +7,50 @@
 #include "engine/gl/KGraphicGL.h"
 #include "engine/gl/KWindowGL.h"
 
+#include <cstring>
 #include <new>
 
 namespace
 {
-bool g_openGLChosen = false;
+KRenderer g_chosen = KRenderer::Software;
 KPictureFactory g_pictureFactory = nullptr;
 } // namespace
 
-std::unique_ptr<KWindow> CreateDisplay(bool useOpenGL)
+const char* GetRendererName(KRenderer renderer)
 {
-    g_openGLChosen = useOpenGL;
+    switch (renderer)
+    {
+    case KRenderer::Software:
+        return "software";
+    case KRenderer::OpenGL:
+        return "opengl";
+    }
+    return "";
+}
+
+bool FindRenderer(const char* name, KRenderer& renderer)
+{
+    for (KRenderer each : {KRenderer::Software, KRenderer::OpenGL})
+        if (name && std::strcmp(name, GetRendererName(each)) == 0)
+        {
+            renderer = each;
+            return true;
+        }
+    return false;
+}
+
+std::unique_ptr<KWindow> CreateDisplay(KRenderer renderer)
+{
+    g_chosen = renderer;
     InitClock();
-    if (!useOpenGL)
-        return CreateSoftwareDisplay();
-    return std::unique_ptr<KWindow>(new (std::nothrow) KWindowGL(false));
+    switch (renderer)
+    {
+    case KRenderer::Software:
+        break;
+    case KRenderer::OpenGL:
+        return std::unique_ptr<KWindow>(new (std::nothrow) KWindowGL(false));
+    }
+    return CreateSoftwareDisplay();
 }
 
 void SetPictureFactory(KPictureFactory factory)
@@ -33,12 +62,12 @@ std::unique_ptr<KGraphic> CreatePicture()
 {
     if (g_pictureFactory)
         return g_pictureFactory();
-    if (!g_openGLChosen)
-        return CreateSoftwarePicture();
-    return std::unique_ptr<KGraphic>(new (std::nothrow) KGraphicGL());
-}
-
-bool IsOpenGLRendererChosen()
-{
-    return g_openGLChosen;
+    switch (g_chosen)
+    {
+    case KRenderer::Software:
+        break;
+    case KRenderer::OpenGL:
+        return std::unique_ptr<KGraphic>(new (std::nothrow) KGraphicGL());
+    }
+    return CreateSoftwarePicture();
 }

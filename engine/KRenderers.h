@@ -6,12 +6,23 @@
 
 #include <memory>
 
-// Remembers the choice for CreatePicture and returns a display that is not yet opened:
-// OpenGL (KWindowGL) or the software back end (KWindowDX). Null when memory runs out.
-std::unique_ptr<KWindow> CreateDisplay(bool useOpenGL);
+// The renderers a display can draw with.
+enum class KRenderer
+{
+    Software, // KWindowDX and KGraphicD3D: the default
+    OpenGL,   // KWindowGL and KGraphicGL
+};
+
+// The renderer's name on the command line ("software", "opengl"), and back: false for a name
+// of no renderer.
+const char* GetRendererName(KRenderer renderer);
+bool FindRenderer(const char* name, KRenderer& renderer);
+
+// Remembers the choice for CreatePicture and returns a display of that renderer, not yet
+// opened. Null when memory runs out.
+std::unique_ptr<KWindow> CreateDisplay(KRenderer renderer);
 // An empty picture of the chosen renderer, or of the factory set below.
 std::unique_ptr<KGraphic> CreatePicture();
 // Tests and benchmarks make every picture through their own factory; null gives the renderer's back.
 using KPictureFactory = std::unique_ptr<KGraphic> (*)();
 void SetPictureFactory(KPictureFactory factory);
-bool IsOpenGLRendererChosen();

@@ -1,11 +1,9 @@
-// KWindowGL: the window and its context, the view, presents and the window procedure.
+// KWindowGL: the context, the view, the fade, swaps and the probe.
 #include "engine/gl/KWindowGL.h"
 
 #include "engine/KClock.h"
-#include "engine/KEventBuilder.h"
 #include "engine/KInput.h"
 #include "engine/KMessages.h"
-#include "engine/KPresentHook.h"
 #include "engine/gl/KGraphicGL.h"
 
 #include <GL/gl.h>
@@ -21,15 +19,6 @@ namespace
 constexpr const char* kBanner = "Quillon";
 constexpr size_t kMaxGLString = 2048;
 
-uint32_t g_lastPresent = 0;
-KWindowGL* g_open = nullptr;
-
-void DispatchOneMessage()
-{
-    if (g_open)
-        g_open->ProcessEvents();
-}
-
 std::string LowerGLString(GLenum name)
 {
     const char* text = reinterpret_cast<const char*>(glGetString(name));
@@ -40,10 +29,7 @@ std::string LowerGLString(GLenum name)
 }
 } // namespace
 
-KWindowGL::KWindowGL(bool depthBuffer) : m_depthBuffer(depthBuffer)
-{
-    InitClock();
-}
+KWindowGL::KWindowGL(bool depthBuffer) : m_depthBuffer(depthBuffer) {}
 
 KWindowGL::~KWindowGL()
 {
@@ -52,17 +38,6 @@ KWindowGL::~KWindowGL()
     m_eventHandler = nullptr;
     KInput::ShowPointer();
     m_target.Destroy();
-    if (m_window)
-    {
-        // KInput must not keep asking a window that is gone.
-        KInput::Initialize(nullptr);
-        m_window.reset();
-    }
-    if (g_open == this)
-    {
-        g_open = nullptr;
-        SetMessageDispatcher(nullptr);
-    }
     m_quit = true;
 }
 
@@ -105,26 +80,16 @@ bool KWindowGL::CreateGameWindow(int16_t width, int16_t height, int16_t depth, b
         windowed = true;
         title = kBanner;
     }
-    m_width = width;
-    m_height = height;
-    m_depth = depth;
     KGraphicGL::SetScreenSize(width, height, depth);
-    // Full screen keeps the desktop's mode and scales the frame; the depth is not forced on the desktop.
-    m_fullScreen = !windowed;
 
     platform::WindowOptions options;
-    options.title = title ? title : "";
-    options.frameWidth = width;
-    options.frameHeight = height;
-    options.fullScreen = !windowed;
     options.hidden = m_probe;
     options.x = 30;
     options.y = 30;
     options.openGL = true;
     options.depthBuffer = m_depthBuffer;
     bool pixelFormatFailed = false;
-    m_window = platform::PlatformWindow::Create(options, &pixelFormatFailed);
-    if (!m_window)
+    if (!OpenWindow(width, height, depth, windowed, title, options, &pixelFormatFailed))
     {
         if (pixelFormatFailed)
         {
@@ -133,14 +98,6 @@ bool KWindowGL::CreateGameWindow(int16_t width, int16_t height, int16_t depth, b
         }
         return false;
     }
-    m_fullScreen = m_window->IsFullScreen();
-    if (!m_probe)
-    {
-        SetTitle(title);
-        m_window->Show();
-    }
-    KInput::Initialize(m_window->GetNativeHandle());
-
     const bool result = MakeContext();
     if (m_window->HasGLContext())
     {
@@ -163,8 +120,7 @@ bool KWindowGL::CreateGameWindow(int16_t width, int16_t height, int16_t depth, b
     InitClock();
     if (!m_probe)
     {
-        g_open = this;
-        SetMessageDispatcher(DispatchOneMessage);
+        BecomeOpenDisplay();
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         glDisable(GL_LIGHTING);
@@ -227,11 +183,6 @@ bool KWindowGL::SwapWaitsForVerticalBlank()
     return wholePeriods >= 4;
 }
 
-void KWindowGL::ResetView()
-{
-    SetView(0, 0, 0, 1.0f, false);
-}
-
 void KWindowGL::SetView(float offsetX, float offsetY, float angle, float zoom, bool clear)
 {
     if (m_window)
@@ -264,7 +215,7 @@ void KWindowGL::SetClearColor(float red, float green, float blue, float alpha)
 
 void KWindowGL::Terminate()
 {
-    m_quit = true;
+    KWindowSDL::Terminate();
     if (m_window)
         m_window->PostQuit();
 }
@@ -277,44 +228,11 @@ void KWindowGL::SetFullScreen(bool fullScreen)
         m_fullScreen = fullScreen;
 }
 
-bool KWindowGL::HasFocus()
-{
-    return m_window && m_window->HasFocus();
-}
-
-void KWindowGL::SetTitle(const char* title)
-{
-    if (m_window)
-        m_window->SetTitle(title);
-}
-
-void* KWindowGL::GetWindowHandle()
-{
-    return m_window ? m_window->GetNativeHandle() : nullptr;
-}
-
 void KWindowGL::SetMaxFrameRate(int32_t framesPerSecond)
 {
-    if (framesPerSecond > 0)
-        m_frameTime = uint32_t(1000 / framesPerSecond);
-    else
-    {
-        m_frameTime = 0;
-        if (framesPerSecond < 0 && m_swapControl && m_window)
-            m_window->SetSwapInterval(0);
-    }
-}
-
-void KWindowGL::Restore()
-{
-    if (m_window)
-        m_window->Restore();
-}
-
-void KWindowGL::Minimize()
-{
-    if (m_window)
-        m_window->Minimize();
+    KWindowSDL::SetMaxFrameRate(framesPerSecond);
+    if (framesPerSecond < 0 && m_swapControl && m_window)
+        m_window->SetSwapInterval(0);
 }
 
 void KWindowGL::DrawFade()
@@ -338,81 +256,40 @@ void KWindowGL::DrawFade()
     glColor4f(1, 1, 1, 1);
 }
 
-void KWindowGL::FlipBackBuffer(bool waitWhileInactive, bool resetView)
+void KWindowGL::PrepareFrame()
 {
-    if (!m_window)
-        return;
-    if (m_softwarePointer)
-    {
-        ResetView();
-        KInput::DrawSoftwarePointer();
-    }
-    const uint32_t now = GetMilliseconds();
     if (m_swapControl)
         m_window->SetSwapInterval(1);
-    if (m_brightness < 1)
-        DrawFade();
-    RunPresentHook();
-    // One wait paces a present, never two (a second one would miss blanks and show frames
-    // twice): the swap itself where the driver holds it to the vertical blank, else our own
-    // wait on the millisecond clock (no swap interval, a driver that ignores it, a virtual X
-    // server, the virtual clock, a monitor above 75 Hz). The frame pacer stays off either way.
+}
+
+bool KWindowGL::IsPacedByPresent() const
+{
+    // On the virtual clock a swap waits for nothing unless a vertical blank is simulated.
     const bool virtualClock = GetClockSource() == ClockSource::Virtual;
-    if (!m_swapPaces || (virtualClock && !IsSimulatedVerticalBlank()))
-        WaitForRefresh(platform::PlatformWindow::GetEffectiveRefreshRate());
+    return m_swapPaces && !(virtualClock && !IsSimulatedVerticalBlank());
+}
+
+void KWindowGL::ShowFrame()
+{
     m_target.Present(m_window->GetFrameViewport());
     m_window->SwapGL();
     WaitForSimulatedVerticalBlank();
-    KInput::OnPresent();
-    if (resetView)
-        ResetView();
-    ProcessEvents();
-    KEventBuilder::HoldPresent(m_frameTime, now, g_lastPresent);
-
-    // A paint while waiting presents again but must not start a second wait inside this one.
-    if (!waitWhileInactive || m_inInactiveWait)
-        return;
-    m_inInactiveWait = true;
-    platform::WindowMessage message;
-    while (m_window && !m_quit && !HasFocus())
-    {
-        if (m_window->WaitMessage(message, 100) && message.message != 0 &&
-            message.message != platform::kMsgQuit)
-            Dispatch(message);
-    }
-    m_inInactiveWait = false;
 }
 
-void KWindowGL::ProcessEvents()
+intptr_t KWindowGL::HandleMessage(const platform::WindowMessage& message)
 {
-    if (!m_window)
-        return;
-    platform::WindowMessage message;
-    if (m_window->PollMessage(message) && message.message != 0 && message.message != platform::kMsgQuit)
-        Dispatch(message);
-}
-
-intptr_t KWindowGL::Dispatch(const platform::WindowMessage& message)
-{
-    if (!KEventBuilder::RunHookAndHandler(m_messageHook, m_eventHandler, GetWindowHandle(), message.message,
-                                          message.wParam, message.lParam))
-        return 0;
     switch (message.message)
     {
-    case kWmClose:
-    case kWmDestroy:
-        m_quit = true;
-        return 0;
     case kWmPaint:
         if (!HasFocus())
             FlipBackBuffer(true, true);
         return 0;
     case kWmActivateApp:
-        // Full screen keeps the desktop's mode, so leaving it only needs the window out of the way.
-        if (!m_probe && m_fullScreen && m_window && message.wParam == 0)
-            Minimize();
-        return 0;
+        // The probe window is never the game's: its focus changes nothing.
+        if (m_probe)
+            return 0;
+        return KWindowSDL::HandleMessage(message);
     default:
-        return 0;
+        return KWindowSDL::HandleMessage(message);
     }
 }

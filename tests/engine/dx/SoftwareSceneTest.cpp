@@ -22,7 +22,7 @@ TEST(SoftwareScene, DrawnOnOpenGLForComparison)
     const char* out = std::getenv(kGLSceneVariable);
     if (!out)
         GTEST_SKIP() << "drawn only as the comparison's child";
-    std::unique_ptr<KWindow> display = CreateDisplay(true);
+    std::unique_ptr<KWindow> display = CreateDisplay(KRenderer::OpenGL);
     ASSERT_TRUE(display && display->CreateGameWindow(800, 600, -1, true, "Gravolith"));
     TempFolder folder;
     ASSERT_TRUE(DrawTestScene(*display, folder.Path()));
@@ -52,7 +52,7 @@ TEST(SoftwareScene, MatchesOpenGLWhereTheBackEndsAgree)
     KImage gl;
     ASSERT_TRUE(gl.LoadFile(glPath.c_str()));
 
-    std::unique_ptr<KWindow> window = CreateDisplay(false);
+    std::unique_ptr<KWindow> window = CreateDisplay(KRenderer::Software);
     ASSERT_TRUE(window && window->CreateGameWindow(800, 600, -1, true, "Gravolith"));
     ASSERT_TRUE(DrawTestScene(*window, folder.Path()));
     const std::string dxPath = BuildFolder() + "/test-scene-dx.png";

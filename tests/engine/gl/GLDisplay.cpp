@@ -24,10 +24,8 @@ const bool g_driverChosen = []
     }
     return true;
 }();
+} // namespace
 
-// The OpenGL libraries and Mesa's driver keep a few allocations until the process ends, and are
-// unloaded before the leak check runs, which then cannot name them. Keeping them loaded lets the
-// check's suppressions (lsan.supp) name them.
 void KeepGLLibrariesLoaded()
 {
     std::ifstream maps("/proc/self/maps");
@@ -41,7 +39,6 @@ void KeepGLLibrariesLoaded()
                 dlopen(line.substr(slash).c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
     }
 }
-} // namespace
 
 std::ostream& operator<<(std::ostream& out, const Rgb& c)
 {

@@ -32,6 +32,11 @@ private:
     std::vector<uint8_t> m_bytes;
 };
 
+// The OpenGL libraries and Mesa's driver keep a few allocations until the process ends, and are
+// unloaded before the leak check runs, which then cannot name them. Keeping them loaded lets the
+// check's suppressions (lsan.supp) name them: call it while a display is open.
+void KeepGLLibrariesLoaded();
+
 class GLDisplayTest : public ::testing::Test
 {
 protected:

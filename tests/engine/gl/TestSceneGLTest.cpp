@@ -11,7 +11,7 @@ namespace
 {
 TEST_F(GLDisplayTest, TestSceneDrawsAndItsScreenshotIsWritten)
 {
-    CreateDisplay(true); // pictures made by CreatePicture are OpenGL ones from here on
+    CreateDisplay(KRenderer::OpenGL); // pictures made by CreatePicture are OpenGL ones from here on
     TempFolder folder;
     ASSERT_TRUE(DrawTestScene(*m_display, folder.Path()));
     const Frame drawn;

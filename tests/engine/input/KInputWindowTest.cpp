@@ -29,7 +29,7 @@ class InputOnDisplay : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_display = CreateDisplay(false);
+        m_display = CreateDisplay(KRenderer::Software);
         ASSERT_TRUE(m_display);
         ASSERT_TRUE(m_display->CreateGameWindow(800, 600, -1, true, "input"));
         // Each test starts from an empty queue: without the window's own opening events, and

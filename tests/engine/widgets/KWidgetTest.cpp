@@ -99,7 +99,7 @@ protected:
     void SetUp() override
     {
         SetClockSource(ClockSource::Virtual, 16);
-        m_display = CreateDisplay(false);
+        m_display = CreateDisplay(KRenderer::Software);
         ASSERT_TRUE(m_display && m_display->CreateGameWindow(800, 600, -1, true, "widgets"));
         m_root = std::make_unique<KWidget>(m_display.get());
         KWidget::SetInputEnabled(true);
