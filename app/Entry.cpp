@@ -61,10 +61,10 @@ void OnPresent(void* context)
     GGame* game = GGame::Get();
     GLevel* level = game ? game->GetLevel() : nullptr;
     // Only a level being played is traced: not the menu's level, not an unloaded one.
-    if (state->trace && level && level->GetWorld() >= 1 && level->GetLayerCount() > 0 &&
+    if (state->trace && level && level->GetWorld() >= 1 && level->GetMap().layerCount > 0 &&
         game->GetHeroStatus())
     {
-        const GHeroMotion& h = level->GetHeroMotion();
+        const GHeroMotion& h = level->GetHero().motion;
         const GWheel& w = level->GetWheel();
         const GHero& status = *game->GetHeroStatus();
         std::fprintf(state->trace, "%u %d-%d %d %d %d %d %d %d %d %d %d %d %d %.3f %d %d %d\n", frame,

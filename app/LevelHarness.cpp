@@ -55,7 +55,7 @@ void TakeScreenshot(void* context)
 
 void WriteTrace(std::FILE* out, uint32_t frame, GLevel& level, const GHero& status)
 {
-    const GHeroMotion& h = level.GetHeroMotion();
+    const GHeroMotion& h = level.GetHero().motion;
     const GWheel& w = level.GetWheel();
     std::fprintf(out, "%u %d %d %d %d %d %d %d %d %d %d %d %.3f %d %d %d\n", frame, h.state, h.x, h.y,
                  h.drawX, h.drawY, h.animation, h.tick, status.m_health, status.m_lives, w.x, w.y,

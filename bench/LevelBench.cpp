@@ -93,7 +93,7 @@ void RunHeavyFrames(benchmark::State& state, bool draw)
         level->BeginPlay(9, 1);
         // The hero lights his lamp on the first frame and the other one on the second; then every
         // hazard starts at once, and he waits on the right.
-        GHeroMotion& hero = level->GetHeroMotion();
+        GHeroMotion& hero = level->GetHero().motion;
         level->PlayFrame();
         hero.x = hero.drawX = 500;
         level->PlayFrame();
@@ -101,13 +101,13 @@ void RunHeavyFrames(benchmark::State& state, bool draw)
         // Nothing may end the attempt and no hazard rests, so every frame stays the heavy one.
         auto keepAlive = [&]
         {
-            for (GGeyserState& geyser : level->GetGeyserStates())
+            for (GGeyserState& geyser : level->GetMechanisms().geysers)
                 geyser.wait = 0;
-            for (GSpiderState& spider : level->GetSpiderStates())
+            for (GSpiderState& spider : level->GetEnemies().spiders)
                 spider.wait = 0;
-            for (GAcidState& drip : level->GetAcidStates())
+            for (GAcidState& drip : level->GetEnemies().acidDrips)
                 drip.wait = 0;
-            for (GPlantState& plant : level->GetPlantStates())
+            for (GPlantState& plant : level->GetEnemies().plants)
                 plant.wait = 0;
             hero.dieRequest = false;
             hero.damage = 0;

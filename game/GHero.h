@@ -1,7 +1,7 @@
 // The hero's status that outlasts a level (lives and health, shared by the levels and the
 // mini-games) and his pictures with the animation table. The game controller makes the one
 // record and loads the pictures; levels and mini-games draw him through the static operations.
-// His motion is GLevel's.
+// His motion in a level is the level's (GLevelHero in GLevelActors.h).
 #pragma once
 
 #include "engine/KGraphic.h"

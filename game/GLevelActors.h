@@ -1,8 +1,10 @@
-// The moving state of a level's actors: the hero's motion, the wheel, the live dinosaurs, the
-// hazards' timers, the fly swarms and the mechanisms. GLevel holds one of each and runs them in
-// its frame; the harness and the tests read them.
+// The moving state of a level's actors, grouped by who they are: the hero (GLevelHero), the
+// wheel (GWheel), the enemies (GLevelEnemies: dinosaurs, spiders, acid drips, plants and fly
+// swarms) and the mechanisms (GLevelMechanisms: the elevator, lamps, geysers and fruit). GLevel
+// holds one of each and runs them in its frame; the harness and the tests read them.
 #pragma once
 
+#include "game/GLevelMap.h"
 #include "game/ParticleEmitter.h"
 
 #include <array>
@@ -145,7 +147,6 @@ struct GLampState
     float scaleAngle = 0; // degrees
     float alphaAngle = 0;
     float intensity = 0;
-    GFlySwarm swarm;
 };
 
 struct GGeyserState
@@ -179,4 +180,40 @@ struct GFruitState
     int32_t sparkle = 0;
     float sparkleAngle = 0;
     int32_t pendingHeal = 0;
+};
+
+class GHero;
+
+// The arrows as the level reads them this frame, from the keys, the gamepad or a replay.
+struct GArrows
+{
+    bool up = false;
+    bool down = false;
+    bool left = false;
+    bool right = false;
+};
+
+struct GLevelHero
+{
+    GHeroMotion motion;
+    GArrows arrows;          // not reset with his motion: a replay's held arrows stay held
+    GHero* status = nullptr; // the game's record of his lives and health, taken at each LoadLevel
+};
+
+struct GLevelEnemies
+{
+    std::array<GDinosaur, kMaxDinosaurs> dinosaurs;
+    int32_t freezeTime = 0; // ms the dinosaurs stand still
+    std::array<GSpiderState, kMaxObjects> spiders;
+    std::array<GAcidState, kMaxObjects> acidDrips;
+    std::array<GPlantState, kMaxObjects> plants;
+    std::array<GFlySwarm, kMaxObjects> flySwarms; // by lamp: a lit lamp draws its swarm
+};
+
+struct GLevelMechanisms
+{
+    GElevator elevator;
+    std::array<GLampState, kMaxObjects> lamps;
+    std::array<GGeyserState, kMaxObjects> geysers;
+    GFruitState fruit;
 };

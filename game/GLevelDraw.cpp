@@ -38,35 +38,35 @@ int32_t Wrap(int32_t value, int32_t period)
 
 void GLevel::UpdateCamera()
 {
-    const int32_t target = m_hero.y + (m_hero.animation == kHeroCrouch ? kTileSize : 0);
+    const int32_t target = m_hero.motion.y + (m_hero.motion.animation == kHeroCrouch ? kTileSize : 0);
     const int32_t d = target - m_cameraY;
     if (d < kCameraHold)
         m_cameraY = std::max(m_cameraY - (m_cameraY - target + kCameraHold) / 8, 0);
     else if (d > kCameraHold)
         m_cameraY = std::min(m_cameraY + (d - kCameraHold) / 8,
-                             m_layers[kBackLayer].height * kTileSize - kScreenHeight);
+                             m_map.layers[kBackLayer].height * kTileSize - kScreenHeight);
 
     // A looping level repeats its first rows after row L, so the jump back is not seen.
-    const int32_t loop = m_loopRows * kTileSize;
-    if (m_loopRows != 0 && m_cameraY >= loop)
+    const int32_t loop = m_map.loopRows * kTileSize;
+    if (m_map.loopRows != 0 && m_cameraY >= loop)
     {
         m_cameraY -= loop;
-        m_hero.y -= loop;
+        m_hero.motion.y -= loop;
         m_wheel.y -= loop;
         m_loopCount += 1;
-        m_freezeTime = 0;
+        m_enemies.freezeTime = 0;
         PlaceDinosaurs();
     }
 }
 
 void GLevel::DrawBackground()
 {
-    KGraphic* picture = m_backgroundPicture.get();
+    KGraphic* picture = m_map.backgroundPicture.get();
     const int32_t w = int32_t(picture->GetWidth());
     const int32_t h = int32_t(picture->GetHeight());
     const int32_t c = m_cameraY;
-    const int32_t o = c + m_loopCount * m_loopRows * kTileSize;
-    if (m_options.tileBackground)
+    const int32_t o = c + m_loopCount * m_map.loopRows * kTileSize;
+    if (m_map.options.tileBackground)
     {
         const int32_t f = Wrap(o, h);
         const int32_t e = h - f;
@@ -82,7 +82,7 @@ void GLevel::DrawBackground()
             }
         }
     }
-    else if (m_options.parallax)
+    else if (m_map.options.parallax)
     {
         // The far strip at a third of the camera's speed, the near one at half.
         const int32_t f = Wrap(c / 3, kStripHeight);
@@ -111,7 +111,8 @@ void GLevel::DrawBackground()
     else
     {
         // The whole level's height maps onto the picture's height.
-        const int32_t levelHeight = m_layers[kBackLayer].height * kTileSize * (m_loopRows != 0 ? 4 : 1);
+        const int32_t levelHeight =
+            m_map.layers[kBackLayer].height * kTileSize * (m_map.loopRows != 0 ? 4 : 1);
         const int32_t m = h - kScreenHeight;
         // A level no taller than the view does not scroll (and would divide by zero).
         const int32_t f = levelHeight > kScreenHeight
@@ -131,15 +132,15 @@ void GLevel::DrawBackground()
 
 void GLevel::DrawLayers(int32_t first, int32_t last)
 {
-    K_ASSERT(first <= last && last < m_layerCount, __LINE__);
-    KGraphic* tiles = m_tilePicture.get();
+    K_ASSERT(first <= last && last < m_map.layerCount, __LINE__);
+    KGraphic* tiles = m_map.tilePicture.get();
     // One row above the view too, for tiles whose adjustment reaches down into it.
     const int32_t above = m_cameraY >= kTileSize ? kTileSize : 0;
     const int32_t firstRow = (m_cameraY - above) / kTileSize;
     const int32_t firstY = -(m_cameraY % kTileSize) - above;
     for (int32_t index = first; index <= last; ++index)
     {
-        const GLevelLayer& layer = m_layers[size_t(index)];
+        const GLevelLayer& layer = m_map.layers[size_t(index)];
         for (int32_t row = firstRow, y = firstY; y < kScreenHeight + kTileSize && row < layer.height;
              ++row, y += kTileSize)
             for (int32_t column = 0; column < kPlayfieldColumns; ++column)
@@ -180,46 +181,49 @@ void GLevel::UpdateEmitters()
 
 void GLevel::DrawBorder()
 {
-    m_borderPicture->SetColorModulation(m_fade, m_fade, m_fade, 1);
+    m_pictures.border->SetColorModulation(m_displays.fade, m_displays.fade, m_displays.fade, 1);
     for (int32_t y = -(m_cameraY % kTileSize); y < kScreenHeight; y += kTileSize)
     {
-        m_borderPicture->Blit(0, 0, 16, 64, 0, int16_t(y), false, false);
-        m_borderPicture->Blit(0, 0, 16, 64, 784, int16_t(y), true, false);
+        m_pictures.border->Blit(0, 0, 16, 64, 0, int16_t(y), false, false);
+        m_pictures.border->Blit(0, 0, 16, 64, 784, int16_t(y), true, false);
     }
 }
 
 void GLevel::UpdateHealthDisplay()
 {
-    const GHeroAnimation& cell = GHero::GetHeroAnimation(m_hero.animation);
-    const int32_t left = m_hero.drawX + cell.offsetX + 4;
+    const GHeroMotion& hero = m_hero.motion;
+    const GHeroAnimation& cell = GHero::GetHeroAnimation(hero.animation);
+    const int32_t left = hero.drawX + cell.offsetX + 4;
     const int32_t right = left + cell.cellWidth - 8;
-    const int32_t top = m_hero.drawY + cell.offsetY - m_cameraY;
+    const int32_t top = hero.drawY + cell.offsetY - m_cameraY;
     const int32_t bottom = top + cell.cellHeight;
     // The display makes way while the hero is under it.
     if (right >= 624 && left <= 784 && bottom >= 16 && top <= 144)
-        m_healthAlpha = std::max(m_healthAlpha - kOverlayStep, 0.0f);
+        m_displays.healthAlpha = std::max(m_displays.healthAlpha - kOverlayStep, 0.0f);
     else
-        m_healthAlpha = std::min(m_healthAlpha + kOverlayStep, 1.0f);
+        m_displays.healthAlpha = std::min(m_displays.healthAlpha + kOverlayStep, 1.0f);
     // The lives row sits over the exit, where every level ends: it makes way for anyone there.
     if (IsAnyoneUnder(kLivesRowBox))
-        m_livesAlpha = std::max(m_livesAlpha - kOverlayStep, 0.0f);
+        m_displays.livesAlpha = std::max(m_displays.livesAlpha - kOverlayStep, 0.0f);
     else
-        m_livesAlpha = std::min(m_livesAlpha + kOverlayStep, 1.0f);
-    m_health->Draw(m_heroStatus->m_health, m_heroStatus->m_lives, m_fadeDirection != 0, m_healthAlpha, m_fade,
-                   m_livesAlpha);
+        m_displays.livesAlpha = std::min(m_displays.livesAlpha + kOverlayStep, 1.0f);
+    const GHero& status = *m_hero.status;
+    m_displays.health->Draw(status.m_health, status.m_lives, m_displays.fadeDirection != 0,
+                            m_displays.healthAlpha, m_displays.fade, m_displays.livesAlpha);
 }
 
 bool GLevel::IsAnyoneUnder(const GScreenBox& box) const
 {
     auto overlaps = [&box](int32_t left, int32_t top, int32_t width, int32_t height)
     { return left + width > box.left && left < box.right && top + height > box.top && top < box.bottom; };
-    const GHeroAnimation& cell = GHero::GetHeroAnimation(m_hero.animation);
-    if (overlaps(m_hero.drawX + cell.offsetX + 4, m_hero.drawY + cell.offsetY - m_cameraY, cell.cellWidth - 8,
+    const GHeroMotion& hero = m_hero.motion;
+    const GHeroAnimation& cell = GHero::GetHeroAnimation(hero.animation);
+    if (overlaps(hero.drawX + cell.offsetX + 4, hero.drawY + cell.offsetY - m_cameraY, cell.cellWidth - 8,
                  cell.cellHeight))
         return true;
     if (overlaps(m_wheel.x + kPlayfieldLeft, m_wheel.y - m_cameraY + 5, kTileSize, kTileSize))
         return true;
-    for (const GDinosaur& dinosaur : m_dinosaurs)
+    for (const GDinosaur& dinosaur : m_enemies.dinosaurs)
     {
         // The small dinosaur's cell, or the triceratops' below its trimmed top.
         const bool small = dinosaur.type == 0;
@@ -236,77 +240,82 @@ void GLevel::DrawProgressDisplay()
     // The box holds the hero's old test (his cell from x 16 to 250, y 16 to 110) and the gauge's
     // top edge, so the wheel and the dinosaurs move it aside as the hero does.
     if (IsAnyoneUnder(kProgressBox))
-        m_progressAlpha = std::max(m_progressAlpha - kOverlayStep, 0.0f);
+        m_displays.progressAlpha = std::max(m_displays.progressAlpha - kOverlayStep, 0.0f);
     else
-        m_progressAlpha = std::min(m_progressAlpha + kOverlayStep, 1.0f);
-    const int32_t slide = int32_t((1 - m_progressAlpha) * -94);
-    const double span = double(m_layers[kBackLayer].height * kTileSize - m_wheelStart.y - 128);
-    const double progress = span != 0 ? double(m_wheel.y - m_wheelStart.y) / span : 0;
-    DrawProgressGauge(GGame::Get()->GetProgressBarPicture(), progress, slide, m_progressAlpha * m_fade);
+        m_displays.progressAlpha = std::min(m_displays.progressAlpha + kOverlayStep, 1.0f);
+    const int32_t slide = int32_t((1 - m_displays.progressAlpha) * -94);
+    const double span = double(m_map.layers[kBackLayer].height * kTileSize - m_map.wheelStart.y - 128);
+    const double progress = span != 0 ? double(m_wheel.y - m_map.wheelStart.y) / span : 0;
+    DrawProgressGauge(GGame::Get()->GetProgressBarPicture(), progress, slide,
+                      m_displays.progressAlpha * m_displays.fade);
 }
 
 void GLevel::StartWinBanner()
 {
-    m_winBannerShown = true;
-    m_winBannerY = -m_winPicture->GetHeight();
-    m_winBannerSpeed = 2;
-    m_winBannerBounceHeight = 0;
-    m_winBannerBounceAngle = 0;
+    GWinBanner& banner = m_displays.winBanner;
+    banner.shown = true;
+    banner.y = -m_pictures.win->GetHeight();
+    banner.speed = 2;
+    banner.bounceHeight = 0;
+    banner.bounceAngle = 0;
 }
 
 void GLevel::DrawWinBanner()
 {
-    if (!m_winBannerShown)
+    GWinBanner& banner = m_displays.winBanner;
+    if (!banner.shown)
         return;
-    const int32_t w = int32_t(m_winPicture->GetWidth());
-    const int32_t h = int32_t(m_winPicture->GetHeight());
+    const int32_t w = int32_t(m_pictures.win->GetWidth());
+    const int32_t h = int32_t(m_pictures.win->GetHeight());
     const float target = float((kScreenHeight - h) / 2);
     int32_t bounce = 0;
-    if (m_winBannerBounceHeight == 0)
+    if (banner.bounceHeight == 0)
     {
-        if (m_winBannerY < target)
+        if (banner.y < target)
         {
-            m_winBannerY += float(int32_t(m_winBannerSpeed));
-            if (m_winBannerSpeed < 20)
-                m_winBannerSpeed += 0.75f;
-            if (m_winBannerY >= target)
+            banner.y += float(int32_t(banner.speed));
+            if (banner.speed < 20)
+                banner.speed += 0.75f;
+            if (banner.y >= target)
             {
-                m_winBannerY = target;
-                m_winBannerBounceAngle = 0;
-                m_winBannerBounceHeight = int32_t(m_winBannerSpeed) + 20;
+                banner.y = target;
+                banner.bounceAngle = 0;
+                banner.bounceHeight = int32_t(banner.speed) + 20;
             }
         }
     }
     else
     {
-        m_winBannerBounceAngle += 7;
-        bounce = int32_t(double(m_winBannerBounceHeight) * SinDegrees(m_winBannerBounceAngle));
+        banner.bounceAngle += 7;
+        bounce = int32_t(double(banner.bounceHeight) * SinDegrees(banner.bounceAngle));
         if (bounce < 0)
         {
-            m_winBannerBounceAngle = 0;
-            m_winBannerSpeed = 0;
-            m_winBannerBounceHeight = 0;
+            banner.bounceAngle = 0;
+            banner.speed = 0;
+            banner.bounceHeight = 0;
             bounce = 0;
         }
     }
-    m_winPicture->BlitAlphaRotateScale(0, 0, float(w), float(h), int16_t((800 - w) / 2),
-                                       int16_t(int32_t(m_winBannerY) - bounce), 0, 1, m_fade, false, false);
+    m_pictures.win->BlitAlphaRotateScale(0, 0, float(w), float(h), int16_t((800 - w) / 2),
+                                         int16_t(int32_t(banner.y) - bounce), 0, 1, m_displays.fade, false,
+                                         false);
 }
 
 void GLevel::DrawJumpHint()
 {
-    if (!m_options.jumpMessage)
+    if (!m_map.options.jumpMessage)
         return;
-    m_jumpHintAngle += 0.04f;
-    if (m_jumpHintAngle > 6.28f)
-        m_jumpHintAngle = 0;
+    GJumpHint& hint = m_displays.jumpHint;
+    hint.angle += 0.04f;
+    if (hint.angle > 6.28f)
+        hint.angle = 0;
     // The hint goes once the wheel has been moved.
-    if (m_wheel.x != m_wheelStart.x || m_wheel.y != m_wheelStart.y)
-        m_jumpHintAlpha = m_jumpHintAlpha <= 0.085f ? 0 : m_jumpHintAlpha - 0.085f;
-    if (m_jumpHintAlpha == 0)
+    if (m_wheel.x != m_map.wheelStart.x || m_wheel.y != m_map.wheelStart.y)
+        hint.alpha = hint.alpha <= 0.085f ? 0 : hint.alpha - 0.085f;
+    if (hint.alpha == 0)
         return;
     GHero::GetHeroPicture(kHeroJump)->BlitAlphaRotateScale(
-        179, 569, 328, 646, int16_t(m_wheelStart.x + 52),
-        int16_t(m_wheelStart.y - 94 + int32_t(16 * std::cos(double(m_jumpHintAngle))) - m_cameraY), 0, 1,
-        m_jumpHintAlpha, false, false);
+        179, 569, 328, 646, int16_t(m_map.wheelStart.x + 52),
+        int16_t(m_map.wheelStart.y - 94 + int32_t(16 * std::cos(double(hint.angle))) - m_cameraY), 0, 1,
+        hint.alpha, false, false);
 }

@@ -86,8 +86,8 @@ void GLevel::PlaceDinosaurs()
 {
     for (size_t i = 0; i < kMaxDinosaurs; ++i)
     {
-        const GDinosaurSpawn& spawn = m_dinosaurSpawns[i];
-        GDinosaur& dinosaur = m_dinosaurs[i];
+        const GDinosaurSpawn& spawn = m_map.dinosaurs[i];
+        GDinosaur& dinosaur = m_enemies.dinosaurs[i];
         dinosaur = GDinosaur{};
         if (!spawn.active)
             continue;
@@ -102,37 +102,39 @@ void GLevel::PlaceDinosaurs()
 
 void GLevel::ResetEnemies()
 {
+    // No swarm flies until its lamp is lit again.
+    m_enemies.flySwarms.fill(GFlySwarm{});
     for (size_t i = 0; i < kMaxObjects; ++i)
     {
-        m_acidStates[i] = GAcidState{};
-        if (m_acidDrips[i].active)
-            m_acidStates[i].wait = AcidWait();
+        m_enemies.acidDrips[i] = GAcidState{};
+        if (m_map.acidDrips[i].active)
+            m_enemies.acidDrips[i].wait = AcidWait();
     }
     for (size_t i = 0; i < kMaxObjects; ++i)
     {
-        m_spiderStates[i] = GSpiderState{};
-        if (m_spiders[i].active)
-            m_spiderStates[i].wait = SpiderWait();
+        m_enemies.spiders[i] = GSpiderState{};
+        if (m_map.spiders[i].active)
+            m_enemies.spiders[i].wait = SpiderWait();
     }
     for (size_t i = 0; i < kMaxObjects; ++i)
     {
-        m_plantStates[i] = GPlantState{};
-        if (m_plants[i].active)
-            m_plantStates[i].wait = PlantWait();
+        m_enemies.plants[i] = GPlantState{};
+        if (m_map.plants[i].active)
+            m_enemies.plants[i].wait = PlantWait();
     }
 }
 
 void GLevel::DinosaursTouchHero()
 {
-    if (m_hero.winWalk || m_freezeTime != 0)
+    if (m_hero.motion.winWalk || m_enemies.freezeTime != 0)
         return;
     // Dinosaurs measure the hero by his walk cell, whatever he shows.
-    const int32_t left = m_hero.drawX + kHeroXO + 4;
-    const int32_t top = m_hero.drawY + kHeroYO + 1;
+    const int32_t left = m_hero.motion.drawX + kHeroXO + 4;
+    const int32_t top = m_hero.motion.drawY + kHeroYO + 1;
     const int32_t width = kHeroW - 8;
-    for (const GDinosaur& dinosaur : m_dinosaurs)
+    for (const GDinosaur& dinosaur : m_enemies.dinosaurs)
     {
-        if (m_hero.dieRequest)
+        if (m_hero.motion.dieRequest)
             break;
         if (!dinosaur.active || dinosaur.deathAngle != 0)
             continue;
@@ -147,7 +149,7 @@ void GLevel::DinosaursTouchHero()
 
 void GLevel::DinosaursAgainstWheel()
 {
-    for (GDinosaur& dinosaur : m_dinosaurs)
+    for (GDinosaur& dinosaur : m_enemies.dinosaurs)
     {
         if (!dinosaur.active || dinosaur.deathAngle != 0)
             continue;
@@ -170,145 +172,155 @@ void GLevel::DinosaursAgainstWheel()
 
 void GLevel::DinosaursAgainstElevator()
 {
-    if (!m_options.elevator)
+    if (!m_map.options.elevator)
         return;
-    for (GDinosaur& dinosaur : m_dinosaurs)
+    for (GDinosaur& dinosaur : m_enemies.dinosaurs)
     {
         if (!dinosaur.active || dinosaur.deathAngle != 0)
             continue;
         const GDinosaurType& type = DinosaurType(dinosaur.type);
         const int32_t x = int32_t(dinosaur.x) + type.offsetX + 4;
         const int32_t y = dinosaur.y + type.offsetY + 6;
-        if (m_elevator.x <= x + type.cellWidth - 8 && x + 8 < m_elevator.x + kElevatorSize &&
-            y < m_elevator.y + kElevatorSize && m_elevator.y < y + type.cellHeight)
+        if (m_mechanisms.elevator.x <= x + type.cellWidth - 8 &&
+            x + 8 < m_mechanisms.elevator.x + kElevatorSize && y < m_mechanisms.elevator.y + kElevatorSize &&
+            m_mechanisms.elevator.y < y + type.cellHeight)
             dinosaur.deathAngle = 3;
     }
 }
 
 void GLevel::UpdateDinosaurs()
 {
-    const GLevelLayer& ground = m_layers[kGroundLayer];
-    for (size_t i = 0; i < kMaxDinosaurs; ++i)
+    for (GDinosaur& dinosaur : m_enemies.dinosaurs)
     {
-        GDinosaur& dinosaur = m_dinosaurs[i];
         if (!dinosaur.active)
             continue;
-        const GDinosaurType& type = DinosaurType(dinosaur.type);
         const int32_t startFrame = int32_t(dinosaur.frame);
         int32_t lift = 0;
         bool upsideDown = false;
-
         if (dinosaur.deathAngle == 0)
-        {
-            bool groundLeft = false;
-            bool groundRight = false;
-            const int32_t feet = dinosaur.y + type.offsetY + type.cellHeight;
-            if (feet % kTileSize == 0)
-            {
-                const int32_t left = int32_t(dinosaur.x) + type.offsetX;
-                const int32_t right = left + type.cellWidth;
-                const int32_t row = feet / kTileSize;
-                groundLeft = left >= 0 && ground.GetCode((left - 2) / kTileSize, row) != mapfile::kEmptyCell;
-                groundRight =
-                    right < 768 && ground.GetCode((right + 1) / kTileSize, row) != mapfile::kEmptyCell;
-            }
-            // Walls are not tested: a dinosaur turns only where its ground ends.
-            if (m_freezeTime != 0)
-                dinosaur.moving = false;
-            else if (dinosaur.walksLeft)
-            {
-                if (groundLeft)
-                {
-                    dinosaur.x -= type.speed;
-                    dinosaur.moving = true;
-                }
-                else if (groundRight)
-                    dinosaur.walksLeft = false;
-                else
-                    dinosaur.moving = false;
-            }
-            else
-            {
-                if (groundRight)
-                {
-                    dinosaur.x += type.speed;
-                    dinosaur.moving = true;
-                }
-                else if (groundLeft)
-                    dinosaur.walksLeft = true;
-                else
-                    dinosaur.moving = false;
-            }
-        }
+            WalkDinosaur(dinosaur);
         else
-        {
-            // Crushed: it flips over, rising by at most its own height, then falls off the screen.
-            const int32_t rise = dinosaur.y < 160 ? dinosaur.y : 160;
-            if (dinosaur.deathAngle < 225)
-            {
-                lift = -int32_t(rise * SinDegrees(dinosaur.deathAngle));
-                upsideDown = dinosaur.deathAngle >= 90;
-                dinosaur.deathAngle += 3;
-            }
-            else
-            {
-                if (dinosaur.deathAngle != 359)
-                {
-                    dinosaur.deathAngle = 359;
-                    dinosaur.y -= int32_t(rise * SinDegrees(225));
-                }
-                const int32_t a = int32_t(rise * -0.707107);
-                const int32_t b = int32_t(rise * -0.886604);
-                lift = b - a;
-                dinosaur.y -= lift;
-                upsideDown = true;
-                if (dinosaur.y - m_cameraY > kScreenHeight)
-                    dinosaur.active = false;
-            }
-            dinosaur.moving = false;
-        }
-
+            FlipCrushedDinosaur(dinosaur, lift, upsideDown);
         if (dinosaur.moving)
-            dinosaur.frame += type.speed == 3.0f ? 1.0f : 0.5f;
-
-        if (!dinosaur.active)
-            continue;
-        int32_t total = 0;
-        for (int32_t row = dinosaur.type;; ++row)
-        {
-            total += DinosaurType(row).frames;
-            if (!DinosaurType(row).continues)
-                break;
-        }
-        int32_t n = startFrame % total;
-        int32_t row = dinosaur.type;
-        while (n >= DinosaurType(row).frames)
-        {
-            K_ASSERT(DinosaurType(row).continues, __LINE__);
-            n -= DinosaurType(row).frames;
-            ++row;
-        }
-        const GDinosaurType& cell = DinosaurType(row);
-        const float sourceX = float(n % cell.columns * cell.cellWidth);
-        const float sourceY = float(n / cell.columns * cell.cellHeight);
-        m_dinosaurPictures[size_t(row)]->BlitAlpha(
-            sourceX, sourceY, sourceX + float(cell.cellWidth - cell.trimRight),
-            sourceY + float(cell.cellHeight - cell.trimBottom),
-            int16_t(int32_t(dinosaur.x) + type.offsetX + type.trimRight + kPlayfieldLeft),
-            int16_t(dinosaur.y + type.offsetY + type.trimBottom + 6 + lift - m_cameraY), dinosaur.walksLeft,
-            upsideDown);
+            dinosaur.frame += DinosaurType(dinosaur.type).speed == 3.0f ? 1.0f : 0.5f;
+        if (dinosaur.active)
+            DrawDinosaur(dinosaur, startFrame, lift, upsideDown);
     }
-    m_freezeTime = m_frameTime < m_freezeTime ? m_freezeTime - m_frameTime : 0;
+    m_enemies.freezeTime = m_frameTime < m_enemies.freezeTime ? m_enemies.freezeTime - m_frameTime : 0;
+}
+
+// A live dinosaur walks its ledge and turns where its ground ends; the fruit's freeze holds it.
+void GLevel::WalkDinosaur(GDinosaur& dinosaur)
+{
+    const GDinosaurType& type = DinosaurType(dinosaur.type);
+    const GLevelLayer& ground = m_map.layers[kGroundLayer];
+    bool groundLeft = false;
+    bool groundRight = false;
+    const int32_t feet = dinosaur.y + type.offsetY + type.cellHeight;
+    if (feet % kTileSize == 0)
+    {
+        const int32_t left = int32_t(dinosaur.x) + type.offsetX;
+        const int32_t right = left + type.cellWidth;
+        const int32_t row = feet / kTileSize;
+        groundLeft = left >= 0 && ground.GetCode((left - 2) / kTileSize, row) != mapfile::kEmptyCell;
+        groundRight = right < 768 && ground.GetCode((right + 1) / kTileSize, row) != mapfile::kEmptyCell;
+    }
+    // Walls are not tested: a dinosaur turns only where its ground ends.
+    if (m_enemies.freezeTime != 0)
+        dinosaur.moving = false;
+    else if (dinosaur.walksLeft)
+    {
+        if (groundLeft)
+        {
+            dinosaur.x -= type.speed;
+            dinosaur.moving = true;
+        }
+        else if (groundRight)
+            dinosaur.walksLeft = false;
+        else
+            dinosaur.moving = false;
+    }
+    else
+    {
+        if (groundRight)
+        {
+            dinosaur.x += type.speed;
+            dinosaur.moving = true;
+        }
+        else if (groundLeft)
+            dinosaur.walksLeft = true;
+        else
+            dinosaur.moving = false;
+    }
+}
+
+// Crushed: it flips over, rising by at most its own height, then falls off the screen. lift is
+// how far it is drawn above its position this frame.
+void GLevel::FlipCrushedDinosaur(GDinosaur& dinosaur, int32_t& lift, bool& upsideDown)
+{
+    const int32_t rise = dinosaur.y < 160 ? dinosaur.y : 160;
+    if (dinosaur.deathAngle < 225)
+    {
+        lift = -int32_t(rise * SinDegrees(dinosaur.deathAngle));
+        upsideDown = dinosaur.deathAngle >= 90;
+        dinosaur.deathAngle += 3;
+    }
+    else
+    {
+        if (dinosaur.deathAngle != 359)
+        {
+            dinosaur.deathAngle = 359;
+            dinosaur.y -= int32_t(rise * SinDegrees(225));
+        }
+        const int32_t a = int32_t(rise * -0.707107);
+        const int32_t b = int32_t(rise * -0.886604);
+        lift = b - a;
+        dinosaur.y -= lift;
+        upsideDown = true;
+        if (dinosaur.y - m_cameraY > kScreenHeight)
+            dinosaur.active = false;
+    }
+    dinosaur.moving = false;
+}
+
+// The frame is counted over the type's row and the rows it continues into, each its own picture.
+void GLevel::DrawDinosaur(const GDinosaur& dinosaur, int32_t frame, int32_t lift, bool upsideDown)
+{
+    const GDinosaurType& type = DinosaurType(dinosaur.type);
+    int32_t total = 0;
+    for (int32_t row = dinosaur.type;; ++row)
+    {
+        total += DinosaurType(row).frames;
+        if (!DinosaurType(row).continues)
+            break;
+    }
+    int32_t n = frame % total;
+    int32_t row = dinosaur.type;
+    while (n >= DinosaurType(row).frames)
+    {
+        K_ASSERT(DinosaurType(row).continues, __LINE__);
+        n -= DinosaurType(row).frames;
+        ++row;
+    }
+    const GDinosaurType& cell = DinosaurType(row);
+    const float sourceX = float(n % cell.columns * cell.cellWidth);
+    const float sourceY = float(n / cell.columns * cell.cellHeight);
+    m_pictures.dinosaurs[size_t(row)]->BlitAlpha(
+        sourceX, sourceY, sourceX + float(cell.cellWidth - cell.trimRight),
+        sourceY + float(cell.cellHeight - cell.trimBottom),
+        int16_t(int32_t(dinosaur.x) + type.offsetX + type.trimRight + kPlayfieldLeft),
+        int16_t(dinosaur.y + type.offsetY + type.trimBottom + 6 + lift - m_cameraY), dinosaur.walksLeft,
+        upsideDown);
 }
 
 void GLevel::UpdateSpiders()
 {
     for (size_t i = 0; i < kMaxObjects; ++i)
     {
-        const GHangingSpawn& spider = m_spiders[i];
+        const GHangingSpawn& spider = m_map.spiders[i];
         if (!spider.active)
             continue;
-        GSpiderState& state = m_spiderStates[i];
+        GSpiderState& state = m_enemies.spiders[i];
         const int32_t top = spider.y - m_cameraY + 24;
         const int32_t bottom = spider.floorY - m_cameraY - 96;
         double angle = 0;
@@ -340,12 +352,12 @@ void GLevel::UpdateSpiders()
                 angle = s - 170;
         }
         const int32_t screenY = int32_t(top + (bottom - top) * SinDegrees(angle));
-        m_spiderPicture->DrawRectangle(float(spider.x + 34), float(top), float(spider.x + 36),
-                                       float(screenY + 48), 1, 1, 1, 0.3f);
+        m_pictures.spider->DrawRectangle(float(spider.x + 34), float(top), float(spider.x + 36),
+                                         float(screenY + 48), 1, 1, 1, 0.3f);
         const float sourceX = float(frame % 4 * 123);
         const float sourceY = float(frame / 4 * 96);
-        m_spiderPicture->BlitAlpha(sourceX, sourceY, sourceX + 123, sourceY + 96, int16_t(spider.x - 29),
-                                   int16_t(screenY), false, false);
+        m_pictures.spider->BlitAlpha(sourceX, sourceY, sourceX + 123, sourceY + 96, int16_t(spider.x - 29),
+                                     int16_t(screenY), false, false);
         state.currentY = m_cameraY + screenY;
     }
 }
@@ -355,10 +367,10 @@ void GLevel::UpdateAcidDrips()
     GGame* game = GGame::Get();
     for (size_t i = 0; i < kMaxObjects; ++i)
     {
-        const GHangingSpawn& drip = m_acidDrips[i];
+        const GHangingSpawn& drip = m_map.acidDrips[i];
         if (!drip.active)
             continue;
-        GAcidState& state = m_acidStates[i];
+        GAcidState& state = m_enemies.acidDrips[i];
         if (state.wait > m_frameTime)
         {
             state.wait -= m_frameTime;
@@ -376,8 +388,8 @@ void GLevel::UpdateAcidDrips()
             K_ASSERT(k <= 8, __LINE__);
             const float sourceX = float(k % 4 * 60);
             const float sourceY = float(k / 4 * 41);
-            m_acidDripPicture->BlitAlpha(sourceX, sourceY, sourceX + 60, sourceY + 41, int16_t(drip.x + 2),
-                                         int16_t(top), false, false);
+            m_pictures.acidDrip->BlitAlpha(sourceX, sourceY, sourceX + 60, sourceY + 41, int16_t(drip.x + 2),
+                                           int16_t(top), false, false);
             state.state = c + 1;
             continue;
         }
@@ -386,8 +398,8 @@ void GLevel::UpdateAcidDrips()
         if (fallen < room)
         {
             const int32_t dropScreenY = top + 24 + fallen;
-            m_acidDropPicture->BlitAlpha(0, 0, 13, 15, int16_t(drip.x + 26), int16_t(dropScreenY), false,
-                                         false);
+            m_pictures.acidDrop->BlitAlpha(0, 0, 13, 15, int16_t(drip.x + 26), int16_t(dropScreenY), false,
+                                           false);
             state.state = c + 1;
             state.dropY = m_cameraY + dropScreenY;
             continue;
@@ -405,8 +417,8 @@ void GLevel::UpdateAcidDrips()
         }
         const float sourceX = float(k % 2 * 32);
         const float sourceY = float(k / 2 * 16);
-        m_acidSplashPicture->BlitAlpha(sourceX, sourceY, sourceX + 32, sourceY + 16, int16_t(drip.x + 16),
-                                       int16_t(floor - 16), false, false);
+        m_pictures.acidSplash->BlitAlpha(sourceX, sourceY, sourceX + 32, sourceY + 16, int16_t(drip.x + 16),
+                                         int16_t(floor - 16), false, false);
         state.state = c + 1;
         state.dropY = drip.floorY - 16;
     }
@@ -417,10 +429,10 @@ void GLevel::UpdatePlants()
     GGame* game = GGame::Get();
     for (size_t i = 0; i < kMaxObjects; ++i)
     {
-        const GPlantSpawn& plant = m_plants[i];
+        const GPlantSpawn& plant = m_map.plants[i];
         if (!plant.active)
             continue;
-        GPlantState& state = m_plantStates[i];
+        GPlantState& state = m_enemies.plants[i];
         const int32_t mouth = plant.y - 17;
         if (state.wait > m_frameTime)
         {
@@ -441,16 +453,16 @@ void GLevel::UpdatePlants()
             {
                 state.shotX = x;
                 state.shotY = mouth;
-                m_plantPicture->BlitAlphaRotateScale(104, 113, 126, 121, int16_t(x), int16_t(shotScreenY), 0,
-                                                     1, 1, plant.facesRight, false);
+                m_pictures.plant->BlitAlphaRotateScale(104, 113, 126, 121, int16_t(x), int16_t(shotScreenY),
+                                                       0, 1, 1, plant.facesRight, false);
             }
             else
                 state.wait = PlantWait();
             state.shotCounter += 1;
         }
-        m_plantPicture->BlitAlphaRotateScale(0, 0, 103, 128, int16_t(plant.x),
-                                             int16_t(plant.y - m_cameraY - 40), 0, 1, 1, plant.facesRight,
-                                             false);
+        m_pictures.plant->BlitAlphaRotateScale(0, 0, 103, 128, int16_t(plant.x),
+                                               int16_t(plant.y - m_cameraY - 40), 0, 1, 1, plant.facesRight,
+                                               false);
     }
 }
 
@@ -481,10 +493,10 @@ void GLevel::StartFlySwarm(GFlySwarm& swarm)
 
 void GLevel::UpdateFlySwarms()
 {
-    for (int32_t i = 0; i < m_lampCount; ++i)
+    for (int32_t i = 0; i < m_map.lampCount; ++i)
     {
-        GFlySwarm& swarm = m_lampStates[size_t(i)].swarm;
-        if (!m_lamps[size_t(i)].active || !swarm.active)
+        GFlySwarm& swarm = m_enemies.flySwarms[size_t(i)];
+        if (!m_map.lamps[size_t(i)].active || !swarm.active)
             continue;
         for (GFly& fly : swarm.flies)
         {
@@ -497,8 +509,8 @@ void GLevel::UpdateFlySwarms()
             const int32_t n = kFlyFrames[fly.phase % 12];
             const float sourceX = float(n % 2 * 32);
             const float sourceY = float(n / 2 * 24);
-            m_flyPicture->BlitAlphaRotateScale(sourceX, sourceY, sourceX + 32, sourceY + 24, int16_t(fly.x),
-                                               int16_t(fly.y - m_cameraY), 0, 1, 1, swarm.fromLeft, false);
+            m_pictures.fly->BlitAlphaRotateScale(sourceX, sourceY, sourceX + 32, sourceY + 24, int16_t(fly.x),
+                                                 int16_t(fly.y - m_cameraY), 0, 1, 1, swarm.fromLeft, false);
             fly.phase += 1;
         }
     }
@@ -506,11 +518,11 @@ void GLevel::UpdateFlySwarms()
 
 void GLevel::FliesTouchHero()
 {
-    const HazardBox hero = HeroHazardBox(m_hero);
-    for (int32_t i = 0; i < m_lampCount; ++i)
+    const HazardBox hero = HeroHazardBox(m_hero.motion);
+    for (int32_t i = 0; i < m_map.lampCount; ++i)
     {
-        const GFlySwarm& swarm = m_lampStates[size_t(i)].swarm;
-        if (!m_lamps[size_t(i)].active || !swarm.active)
+        const GFlySwarm& swarm = m_enemies.flySwarms[size_t(i)];
+        if (!m_map.lamps[size_t(i)].active || !swarm.active)
             continue;
         for (const GFly& fly : swarm.flies)
             if (hero.Touches(fly.x, fly.y, fly.x + 32, fly.y + 24))
@@ -520,11 +532,11 @@ void GLevel::FliesTouchHero()
 
 void GLevel::AcidTouchesHero()
 {
-    const HazardBox hero = HeroHazardBox(m_hero);
+    const HazardBox hero = HeroHazardBox(m_hero.motion);
     for (size_t i = 0; i < kMaxObjects; ++i)
     {
-        const GHangingSpawn& drip = m_acidDrips[i];
-        GAcidState& state = m_acidStates[i];
+        const GHangingSpawn& drip = m_map.acidDrips[i];
+        GAcidState& state = m_enemies.acidDrips[i];
         if (!drip.active || state.wait != 0 || state.dropY == 0 || state.hit)
             continue;
         if (hero.Touches(drip.x, state.dropY + 8, drip.x, state.dropY))
@@ -539,11 +551,11 @@ void GLevel::AcidTouchesHero()
 
 void GLevel::SpidersTouchHero()
 {
-    const HazardBox hero = HeroHazardBox(m_hero);
+    const HazardBox hero = HeroHazardBox(m_hero.motion);
     for (size_t i = 0; i < kMaxObjects; ++i)
     {
-        const GHangingSpawn& spider = m_spiders[i];
-        const GSpiderState& state = m_spiderStates[i];
+        const GHangingSpawn& spider = m_map.spiders[i];
+        const GSpiderState& state = m_enemies.spiders[i];
         if (!spider.active || state.wait != 0 || state.currentY == 0)
             continue;
         if (hero.Touches(spider.x + 3, state.currentY, spider.x + 67, state.currentY + 96))
@@ -553,17 +565,17 @@ void GLevel::SpidersTouchHero()
 
 void GLevel::PlantShotsTouchHero()
 {
-    const HazardBox hero = HeroHazardBox(m_hero);
+    const HazardBox hero = HeroHazardBox(m_hero.motion);
     for (size_t i = 0; i < kMaxObjects; ++i)
     {
-        const GPlantState& state = m_plantStates[i];
-        if (!m_plants[i].active || state.wait != 0)
+        const GPlantState& state = m_enemies.plants[i];
+        if (!m_map.plants[i].active || state.wait != 0)
             continue;
         if (hero.Touches(state.shotX, state.shotY, state.shotX + 5, state.shotY + 1))
         {
             // The shot is not used up: it hurts again every frame it overlaps him.
             HurtHero();
-            if (!m_hero.dieRequest)
+            if (!m_hero.motion.dieRequest)
                 GGame::Get()->PlaySound(kSoundOuch, false, 100);
         }
     }

@@ -67,8 +67,8 @@ void GLevel::LoadLevel(int32_t world, int32_t level)
 {
     m_world = world;
     m_level = level;
-    m_heroStatus = GGame::Get()->GetHeroStatus();
-    m_health = GGame::Get()->GetHealth();
+    m_hero.status = GGame::Get()->GetHeroStatus();
+    m_displays.health = GGame::Get()->GetHealth();
 
     ClearLevelState();
 
@@ -78,11 +78,11 @@ void GLevel::LoadLevel(int32_t world, int32_t level)
     std::snprintf(name, sizeof(name), "map%d-%d.mapd", world, level);
     ReadLevelMap(name);
     // Without a tile picture nothing of the level could be drawn.
-    if (!m_tilePicture)
+    if (!m_map.tilePicture)
         ShowFatalError(kMsgCorrupted, name);
 
-    m_backgroundPicture = GGame::Get()->LoadDataPicture(m_backgroundName.c_str(), false);
-    m_backgroundPicture->SetTextureFilter(true);
+    m_map.backgroundPicture = GGame::Get()->LoadDataPicture(m_map.backgroundName.c_str(), false);
+    m_map.backgroundPicture->SetTextureFilter(true);
 
     ResetLevel();
     m_lastFrameClock = GetMilliseconds();
@@ -90,29 +90,8 @@ void GLevel::LoadLevel(int32_t world, int32_t level)
 
 void GLevel::ClearLevelState()
 {
-    m_layerCount = 0;
-    for (GLevelLayer& layer : m_layers)
-        layer = GLevelLayer{};
-    m_tilePicture.reset();
-    m_backgroundPicture.reset();
-    m_backgroundName.clear();
-    m_options = Options{};
-    m_loopRows = 0;
+    m_map = GLevelMap{};
     m_loopCount = 0;
-    m_heroStart = Point{};
-    m_wheelStart = Point{};
-    m_elevatorSettings = ElevatorSettings{};
-    m_adjust.fill(0);
-    m_bridgeCodes.fill(false);
-    m_dinosaurSpawns.fill(GDinosaurSpawn{});
-    m_fruit.fill(GFruitSpawn{});
-    m_acidDrips.fill(GHangingSpawn{});
-    m_spiders.fill(GHangingSpawn{});
-    m_plants.fill(GPlantSpawn{});
-    m_lamps.fill(GLamp{});
-    m_lampCount = 0;
-    m_geysers.fill(GGeyser{});
-    m_geyserCount = 0;
     DeleteEmitters(m_fireList);
     DeleteEmitters(m_waterList);
 }
@@ -129,9 +108,9 @@ void GLevel::ReadLevelIni(const char* name)
     // is taken from a later section that has it.
     char image[kImageCapacity];
     ini.GetString("background", "image", image, sizeof(image));
-    m_backgroundName = image;
+    m_map.backgroundName = image;
     // A level without a background picture is a damaged level file.
-    if (m_backgroundName.empty())
+    if (m_map.backgroundName.empty())
         ShowFatalError(kMsgCorrupted, name);
 
     char key[32];
@@ -140,34 +119,34 @@ void GLevel::ReadLevelIni(const char* name)
         std::snprintf(key, sizeof(key), "bridge%d", i);
         const int32_t code = ini.GetInt("bridge", key, 0);
         if (code >= 1 && code <= 127)
-            m_bridgeCodes[size_t(code)] = true;
+            m_map.bridgeCodes[size_t(code)] = true;
         else if (code == 0 && i != 0)
-            m_bridgeCodes[0] = true;
+            m_map.bridgeCodes[0] = true;
     }
 
-    m_options.parallax = ini.GetInt("options", "parallax", 0) != 0;
-    m_options.tileBackground = ini.GetInt("options", "tilebackground", 0) != 0;
-    m_options.cushions = ini.GetInt("options", "cushions", 0) != 0;
-    m_options.elevator = ini.GetInt("options", "elevator", 0) != 0;
-    m_options.fire = ini.GetInt("options", "fire", 0) != 0;
-    m_options.lights = ini.GetInt("options", "lights", 0) != 0;
-    m_options.geyser = ini.GetInt("options", "geyser", 0) != 0;
-    m_options.jumpMessage = ini.GetInt("options", "jumpmessage", 0) != 0;
+    m_map.options.parallax = ini.GetInt("options", "parallax", 0) != 0;
+    m_map.options.tileBackground = ini.GetInt("options", "tilebackground", 0) != 0;
+    m_map.options.cushions = ini.GetInt("options", "cushions", 0) != 0;
+    m_map.options.elevator = ini.GetInt("options", "elevator", 0) != 0;
+    m_map.options.fire = ini.GetInt("options", "fire", 0) != 0;
+    m_map.options.lights = ini.GetInt("options", "lights", 0) != 0;
+    m_map.options.geyser = ini.GetInt("options", "geyser", 0) != 0;
+    m_map.options.jumpMessage = ini.GetInt("options", "jumpmessage", 0) != 0;
     // A loop row above the map is never reached; below row 0 it would loop every frame.
-    m_loopRows = std::clamp(ini.GetInt("options", "looprow", 0), 0, kMaxLevelCoordinate / kTileSize);
+    m_map.loopRows = std::clamp(ini.GetInt("options", "looprow", 0), 0, kMaxLevelCoordinate / kTileSize);
 
-    m_heroStart = {GetPosition(ini, "nean", "startx"), GetPosition(ini, "nean", "starty")};
-    m_wheelStart = {GetPosition(ini, "wheel", "startx"), GetPosition(ini, "wheel", "starty")};
+    m_map.heroStart = {GetPosition(ini, "nean", "startx"), GetPosition(ini, "nean", "starty")};
+    m_map.wheelStart = {GetPosition(ini, "wheel", "startx"), GetPosition(ini, "wheel", "starty")};
 
-    if (m_options.elevator)
+    if (m_map.options.elevator)
     {
-        m_elevatorSettings.startX = GetPosition(ini, "elevator", "startx");
-        m_elevatorSettings.startY = GetPosition(ini, "elevator", "starty");
-        m_elevatorSettings.stopY = GetPosition(ini, "elevator", "stopy");
-        m_elevatorSettings.ropeBaseY = GetPosition(ini, "elevator", "ropebasey");
+        m_map.elevator.startX = GetPosition(ini, "elevator", "startx");
+        m_map.elevator.startY = GetPosition(ini, "elevator", "starty");
+        m_map.elevator.stopY = GetPosition(ini, "elevator", "stopy");
+        m_map.elevator.ropeBaseY = GetPosition(ini, "elevator", "ropebasey");
         // The elevator rests on whole rows; the division truncates towards zero.
-        m_elevatorSettings.startY = m_elevatorSettings.startY / kTileSize * kTileSize + 25;
-        m_elevatorSettings.stopY = m_elevatorSettings.stopY / kTileSize * kTileSize + 25;
+        m_map.elevator.startY = m_map.elevator.startY / kTileSize * kTileSize + 25;
+        m_map.elevator.stopY = m_map.elevator.stopY / kTileSize * kTileSize + 25;
     }
 
     for (int32_t d = 1; d <= int32_t(kMaxDinosaurs); ++d)
@@ -178,7 +157,7 @@ void GLevel::ReadLevelIni(const char* name)
         const int32_t y = GetPosition(ini, section, "starty");
         if (x == 0 && y == 0)
             continue;
-        GDinosaurSpawn& spawn = AddRecord(m_dinosaurSpawns);
+        GDinosaurSpawn& spawn = AddRecord(m_map.dinosaurs);
         spawn.type = 0;
         spawn.x = float(x);
         spawn.y = y;
@@ -188,17 +167,17 @@ void GLevel::ReadLevelIni(const char* name)
     for (int32_t i = 0; i < 128; ++i)
     {
         std::snprintf(key, sizeof(key), "tile%d", i);
-        m_adjust[size_t(i)] = GetPosition(ini, "adjust", key);
+        m_map.adjust[size_t(i)] = GetPosition(ini, "adjust", key);
     }
 
-    m_fruit.fill(GFruitSpawn{});
-    m_lamps.fill(GLamp{});
-    m_lampCount = 0;
-    m_acidDrips.fill(GHangingSpawn{});
-    m_spiders.fill(GHangingSpawn{});
-    m_plants.fill(GPlantSpawn{});
-    m_geysers.fill(GGeyser{});
-    m_geyserCount = 0;
+    m_map.fruit.fill(GFruitSpawn{});
+    m_map.lamps.fill(GLamp{});
+    m_map.lampCount = 0;
+    m_map.acidDrips.fill(GHangingSpawn{});
+    m_map.spiders.fill(GHangingSpawn{});
+    m_map.plants.fill(GPlantSpawn{});
+    m_map.geysers.fill(GGeyser{});
+    m_map.geyserCount = 0;
 }
 
 void GLevel::ReadLevelMap(const char* name)
@@ -225,22 +204,22 @@ void GLevel::ReadLevelMap(const char* name)
         if (status == GMapStatus::Corrupted || layer.width > kMaxLevelCoordinate / kTileSize ||
             layer.height > kMaxLevelCoordinate / kTileSize)
             ShowFatalError(kMsgCorrupted, name);
-        if (!m_tilePicture && !layer.pictureName.empty())
-            m_tilePicture = GGame::Get()->LoadDataPicture(GameTilePictureName(layer.pictureName), false);
+        if (!m_map.tilePicture && !layer.pictureName.empty())
+            m_map.tilePicture = GGame::Get()->LoadDataPicture(GameTilePictureName(layer.pictureName), false);
         AddLayer(reader.GetLayersRead() - 1, std::move(layer));
     }
-    m_layerCount = reader.GetLayersRead();
+    m_map.layerCount = reader.GetLayersRead();
     bytes = {};
 
-    if (m_layerCount > kBackLayer)
+    if (m_map.layerCount > kBackLayer)
         ScanBackLayer();
-    if (m_layerCount > kObjectLayer)
+    if (m_map.layerCount > kObjectLayer)
         ScanObjectLayer();
 }
 
 void GLevel::AddLayer(int32_t index, GMapLayer&& source)
 {
-    GLevelLayer& layer = m_layers[size_t(index)];
+    GLevelLayer& layer = m_map.layers[size_t(index)];
     layer.width = source.width;
     layer.height = source.height;
     layer.codes = std::move(source.codes);
@@ -251,23 +230,23 @@ void GLevel::AddLayer(int32_t index, GMapLayer&& source)
         K_ASSERT(code < mapfile::kTileCodeCount, __LINE__);
         GTileDraw& draw = layer.draws[i];
         SetTileSource(draw, code);
-        draw.adjustment = code < 0 ? 0 : m_adjust[size_t(code)];
+        draw.adjustment = code < 0 ? 0 : m_map.adjust[size_t(code)];
     }
 }
 
 void GLevel::ScanBackLayer()
 {
-    const GLevelLayer& back = m_layers[kBackLayer];
+    const GLevelLayer& back = m_map.layers[kBackLayer];
     for (int32_t row = 0; row < back.height; ++row)
         for (int32_t column = 0; column < back.width; ++column)
         {
             const int32_t code = back.GetCode(column, row);
             const int32_t x = column * kTileSize;
             const int32_t y = row * kTileSize;
-            if ((code == kTileSwitchOff || code == kTileSwitchOn) && m_options.lights)
+            if ((code == kTileSwitchOff || code == kTileSwitchOn) && m_map.options.lights)
             {
-                K_ASSERT(m_lampCount < int32_t(kMaxObjects), __LINE__);
-                GLamp& lamp = m_lamps[size_t(m_lampCount++)];
+                K_ASSERT(m_map.lampCount < int32_t(kMaxObjects), __LINE__);
+                GLamp& lamp = m_map.lamps[size_t(m_map.lampCount++)];
                 lamp = GLamp{};
                 lamp.active = true;
                 lamp.x = x;
@@ -280,17 +259,18 @@ void GLevel::ScanBackLayer()
                         break;
                     }
             }
-            else if (code == kTileFire && m_options.fire)
+            else if (code == kTileFire && m_map.options.fire)
             {
-                K_ASSERT(m_firePicture != nullptr, __LINE__);
-                auto* fire = new ParticleEmitter(m_firePicture.get(), 50, x + 56, y + 12, 1, 1, 1, 1, 22, 0);
+                K_ASSERT(m_pictures.fire != nullptr, __LINE__);
+                auto* fire =
+                    new ParticleEmitter(m_pictures.fire.get(), 50, x + 56, y + 12, 1, 1, 1, 1, 22, 0);
                 fire->SetRespawn(true);
                 m_fireList.AddToTail(fire);
             }
-            else if (code == kTileGeyser && m_options.geyser)
+            else if (code == kTileGeyser && m_map.options.geyser)
             {
-                K_ASSERT(m_geyserCount < int32_t(kMaxObjects), __LINE__);
-                GGeyser& geyser = m_geysers[size_t(m_geyserCount++)];
+                K_ASSERT(m_map.geyserCount < int32_t(kMaxObjects), __LINE__);
+                GGeyser& geyser = m_map.geysers[size_t(m_map.geyserCount++)];
                 geyser = GGeyser{};
                 geyser.active = true;
                 geyser.x = x;
@@ -301,7 +281,7 @@ void GLevel::ScanBackLayer()
 
 int32_t GLevel::FindFloorY(int32_t column, int32_t row) const
 {
-    const GLevelLayer& ground = m_layers[kGroundLayer];
+    const GLevelLayer& ground = m_map.layers[kGroundLayer];
     for (int32_t below = row + 1; below < ground.height; ++below)
         if (ground.GetCode(column, below) != mapfile::kEmptyCell)
             return below * kTileSize;
@@ -311,7 +291,7 @@ int32_t GLevel::FindFloorY(int32_t column, int32_t row) const
 
 void GLevel::ScanObjectLayer()
 {
-    const GLevelLayer& objects = m_layers[kObjectLayer];
+    const GLevelLayer& objects = m_map.layers[kObjectLayer];
     for (int32_t row = 0; row < objects.height; ++row)
         for (int32_t column = 0; column < objects.width; ++column)
         {
@@ -319,10 +299,10 @@ void GLevel::ScanObjectLayer()
             const int32_t x = column * kTileSize;
             const int32_t y = row * kTileSize;
             if (code == kTileHeroStart)
-                m_heroStart = {x, y - kTileSize};
+                m_map.heroStart = {x, y - kTileSize};
             else if (code == kTileDinosaur)
             {
-                GDinosaurSpawn& spawn = AddRecord(m_dinosaurSpawns);
+                GDinosaurSpawn& spawn = AddRecord(m_map.dinosaurs);
                 spawn.type = row % 2;
                 spawn.x = float(x);
                 spawn.y = y;
@@ -330,23 +310,23 @@ void GLevel::ScanObjectLayer()
             }
             else if (code >= kTileFirstFruit && code <= kTileLastFruit)
             {
-                GFruitSpawn& fruit = AddRecord(m_fruit);
+                GFruitSpawn& fruit = AddRecord(m_map.fruit);
                 fruit.x = x;
                 fruit.y = y;
                 fruit.kind = code - kTileFirstFruit;
             }
             else if (code == kTileSpider || code == kTileAcidDrip)
             {
-                GHangingSpawn& spawn = AddRecord(code == kTileSpider ? m_spiders : m_acidDrips);
+                GHangingSpawn& spawn = AddRecord(code == kTileSpider ? m_map.spiders : m_map.acidDrips);
                 spawn.x = x;
                 spawn.y = y;
                 spawn.floorY = FindFloorY(column, row);
             }
             else if (code == kTileWheelStart)
-                m_wheelStart = {x, y};
+                m_map.wheelStart = {x, y};
             else if (code == kTilePlantRight || code == kTilePlantLeft)
             {
-                GPlantSpawn& plant = AddRecord(m_plants);
+                GPlantSpawn& plant = AddRecord(m_map.plants);
                 plant.x = x;
                 plant.y = y;
                 plant.facesRight = code == kTilePlantRight;
@@ -356,18 +336,18 @@ void GLevel::ScanObjectLayer()
 
 void GLevel::UnloadLevel()
 {
-    m_layerCount = 0;
-    for (GLevelLayer& layer : m_layers)
+    m_map.layerCount = 0;
+    for (GLevelLayer& layer : m_map.layers)
         layer = GLevelLayer{};
-    m_tilePicture.reset();
-    m_backgroundPicture.reset();
+    m_map.tilePicture.reset();
+    m_map.backgroundPicture.reset();
     DeleteEmitters(m_fireList);
     DeleteEmitters(m_waterList);
-    m_geysers.fill(GGeyser{});
-    m_geyserCount = 0;
-    m_menuMoves.clear();
-    m_menuMoves.shrink_to_fit();
-    m_menuMoveCursor = 0;
+    m_map.geysers.fill(GGeyser{});
+    m_map.geyserCount = 0;
+    m_replay.moves.clear();
+    m_replay.moves.shrink_to_fit();
+    m_replay.cursor = 0;
 }
 
 void GLevel::LoadMenuMoves()
@@ -382,15 +362,15 @@ void GLevel::LoadMenuMoves()
         if (!ReadWholeFile(file, bytes) || bytes.size() % 8 != 0)
             ShowFatalError(kMsgCorrupted, kName);
     }
-    m_menuMoves.resize(bytes.size() / 8);
-    for (size_t i = 0; i < m_menuMoves.size(); ++i)
+    m_replay.moves.resize(bytes.size() / 8);
+    for (size_t i = 0; i < m_replay.moves.size(); ++i)
     {
-        m_menuMoves[i].delay = uint32_t(ReadLittleEndian32(&bytes[i * 8]));
-        m_menuMoves[i].action = uint32_t(ReadLittleEndian32(&bytes[i * 8 + 4]));
+        m_replay.moves[i].delay = uint32_t(ReadLittleEndian32(&bytes[i * 8]));
+        m_replay.moves[i].action = uint32_t(ReadLittleEndian32(&bytes[i * 8 + 4]));
         // Up, down, left or right, with the pressed bit: anything else is a damaged file.
-        if ((m_menuMoves[i].action & 0x7FFFFFFFu) > 3)
+        if ((m_replay.moves[i].action & 0x7FFFFFFFu) > 3)
             ShowFatalError(kMsgCorrupted, kName);
     }
-    m_menuMoveCursor = 0;
-    m_replayFrame = 0;
+    m_replay.cursor = 0;
+    m_replay.frame = 0;
 }

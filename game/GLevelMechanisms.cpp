@@ -28,9 +28,9 @@ constexpr int32_t kLampSwarmMs = 3000;
 
 void GLevel::ResetMechanisms()
 {
-    if (m_options.cushions)
+    if (m_map.options.cushions)
     {
-        GLevelLayer& back = m_layers[kBackLayer];
+        GLevelLayer& back = m_map.layers[kBackLayer];
         for (int32_t row = 0; row < back.height; ++row)
             for (int32_t column = 0; column < back.width; ++column)
             {
@@ -42,10 +42,10 @@ void GLevel::ResetMechanisms()
             draw.counter = 0;
     }
 
-    for (int32_t i = 0; i < m_lampCount; ++i)
+    for (int32_t i = 0; i < m_map.lampCount; ++i)
     {
-        const GLamp& lamp = m_lamps[size_t(i)];
-        GLampState& state = m_lampStates[size_t(i)];
+        const GLamp& lamp = m_map.lamps[size_t(i)];
+        GLampState& state = m_mechanisms.lamps[size_t(i)];
         state = GLampState{};
         if (!lamp.active)
             continue;
@@ -54,14 +54,14 @@ void GLevel::ResetMechanisms()
         SwitchLamp(lamp.x / kTileSize, lamp.switchY / kTileSize);
     }
 
-    m_fruitState = GFruitState{};
+    m_mechanisms.fruit = GFruitState{};
 }
 
 void GLevel::ResetGeysers()
 {
-    for (int32_t i = 0; i < m_geyserCount; ++i)
+    for (int32_t i = 0; i < m_map.geyserCount; ++i)
     {
-        GGeyserState& state = m_geyserStates[size_t(i)];
+        GGeyserState& state = m_mechanisms.geysers[size_t(i)];
         state = GGeyserState{};
         state.wait = std::rand() % 610 * 30 + 5000;
     }
@@ -69,31 +69,31 @@ void GLevel::ResetGeysers()
 
 void GLevel::SwitchLamp(int32_t column, int32_t row)
 {
-    const int32_t code = m_layers[kBackLayer].GetCode(column, row);
+    const int32_t code = m_map.layers[kBackLayer].GetCode(column, row);
     K_ASSERT(code == kTileSwitchOff || code == kTileSwitchOn, __LINE__);
     SetCellCode(kBackLayer, column, row, code == kTileSwitchOff ? kTileSwitchOn : kTileSwitchOff);
 }
 
 void GLevel::UpdateElevator()
 {
-    if (!m_options.elevator)
+    if (!m_map.options.elevator)
         return;
-    GElevator& e = m_elevator;
+    GElevator& e = m_mechanisms.elevator;
     GGame* game = GGame::Get();
     // It only goes down, and only under the hero's feet.
-    if (m_hero.onElevator && e.y < e.stopY)
+    if (m_hero.motion.onElevator && e.y < e.stopY)
     {
         game->PlaySound(kSoundElevator, false, 50);
         e.y += 1;
-        m_hero.y += 1;
-        m_hero.drawY += 1;
+        m_hero.motion.y += 1;
+        m_hero.motion.drawY += 1;
         if (m_wheel.onElevator)
             m_wheel.y += 1;
     }
     else
         game->StopSound(kSoundElevator);
 
-    KGraphic* tiles = m_tilePicture.get();
+    KGraphic* tiles = m_map.tilePicture.get();
     const int32_t top = std::max(e.ropeBaseY - m_cameraY, -(m_cameraY % kTileSize));
     const int32_t bottom = std::min(e.y - m_cameraY, kScreenHeight);
     if (top < kScreenHeight)
@@ -109,26 +109,27 @@ void GLevel::UpdateElevator()
 
 void GLevel::UpdateLamps()
 {
-    KGraphic* tiles = m_tilePicture.get();
-    const GLevelLayer& back = m_layers[kBackLayer];
-    for (int32_t i = 0; i < m_lampCount; ++i)
+    KGraphic* tiles = m_map.tilePicture.get();
+    const GLevelLayer& back = m_map.layers[kBackLayer];
+    for (int32_t i = 0; i < m_map.lampCount; ++i)
     {
-        const GLamp& lamp = m_lamps[size_t(i)];
+        const GLamp& lamp = m_map.lamps[size_t(i)];
         if (!lamp.active)
             continue;
-        GLampState& state = m_lampStates[size_t(i)];
+        GLampState& state = m_mechanisms.lamps[size_t(i)];
         const int32_t code = back.GetCode(lamp.x / kTileSize, lamp.switchY / kTileSize);
         K_ASSERT(code == kTileSwitchOff || code == kTileSwitchOn, __LINE__);
         const bool lit = code == kTileSwitchOn;
 
         if (lit)
         {
-            m_lightPicture->SetColorModulation(0.3f, 0.3f, 0.3f, 1);
-            m_lightPicture->BlitAlphaRotateScale(
-                0, 0, 256, 256, int16_t(lamp.x - 80), int16_t(lamp.lampY - m_cameraY - 64), 0,
-                float(0.95 + 0.05 * SinDegrees(state.scaleAngle)),
-                float(0.01 * SinDegrees(state.alphaAngle) * double(m_fade) * double(state.intensity)), false,
-                false);
+            m_pictures.light->SetColorModulation(0.3f, 0.3f, 0.3f, 1);
+            m_pictures.light->BlitAlphaRotateScale(0, 0, 256, 256, int16_t(lamp.x - 80),
+                                                   int16_t(lamp.lampY - m_cameraY - 64), 0,
+                                                   float(0.95 + 0.05 * SinDegrees(state.scaleAngle)),
+                                                   float(0.01 * SinDegrees(state.alphaAngle) *
+                                                         double(m_displays.fade) * double(state.intensity)),
+                                                   false, false);
             state.scaleAngle = float(double(state.scaleAngle) + RandomUnit() * 7);
             state.alphaAngle = float(double(state.alphaAngle) + RandomUnit() * 5);
             if (state.scaleAngle >= 180)
@@ -137,7 +138,7 @@ void GLevel::UpdateLamps()
                 state.alphaAngle -= 180;
         }
 
-        const float brightness = (state.intensity * 0.5f + 0.5f) * m_fade;
+        const float brightness = (state.intensity * 0.5f + 0.5f) * m_displays.fade;
         state.intensity =
             lit ? std::min(state.intensity + 0.05f, 1.0f) : std::max(state.intensity - 0.05f, 0.0f);
 
@@ -159,7 +160,7 @@ void GLevel::UpdateLamps()
 
         if (lit)
         {
-            GFlySwarm& swarm = state.swarm;
+            GFlySwarm& swarm = m_enemies.flySwarms[size_t(i)];
             if (!swarm.active)
                 StartFlySwarm(swarm);
             swarm.elapsed += m_frameTime;
@@ -184,23 +185,23 @@ void GLevel::DrawGeyserColumn(int32_t index, int32_t base, int32_t jet)
     int32_t top = base - jet;
     if (m_wheel.geyser == index)
         top = std::min(top, m_wheel.y + kTileSize - 24);
-    const float width = m_geyserPicture->GetWidth();
-    const float height = m_geyserPicture->GetHeight();
-    const float centre = float(m_geysers[size_t(index)].x + 50);
-    m_geyserPicture->SetColorModulation(0.65f, 1, 1, 1);
-    m_geyserPicture->BlitStretch(0, 0, width, height, centre - width * 0.75f, float(top - m_cameraY),
-                                 centre + width * 0.75f, float(base - 5 - m_cameraY), 0.9f, 0);
+    const float width = m_pictures.geyser->GetWidth();
+    const float height = m_pictures.geyser->GetHeight();
+    const float centre = float(m_map.geysers[size_t(index)].x + 50);
+    m_pictures.geyser->SetColorModulation(0.65f, 1, 1, 1);
+    m_pictures.geyser->BlitStretch(0, 0, width, height, centre - width * 0.75f, float(top - m_cameraY),
+                                   centre + width * 0.75f, float(base - 5 - m_cameraY), 0.9f, 0);
 }
 
 void GLevel::UpdateGeysers()
 {
     GGame* game = GGame::Get();
-    for (int32_t i = 0; i < m_geyserCount; ++i)
+    for (int32_t i = 0; i < m_map.geyserCount; ++i)
     {
-        const GGeyser& geyser = m_geysers[size_t(i)];
+        const GGeyser& geyser = m_map.geysers[size_t(i)];
         if (!geyser.active)
             continue;
-        GGeyserState& state = m_geyserStates[size_t(i)];
+        GGeyserState& state = m_mechanisms.geysers[size_t(i)];
         const int32_t base = geyser.y + kTileSize;
         if (state.wait > m_frameTime)
         {
@@ -217,8 +218,8 @@ void GLevel::UpdateGeysers()
         {
             if (c < 200)
             {
-                auto* spray = new ParticleEmitter(m_geyserPicture.get(), 2, geyser.x + 50, base - 5, 0.65, 1,
-                                                  1, 1, 16, 1);
+                auto* spray = new ParticleEmitter(m_pictures.geyser.get(), 2, geyser.x + 50, base - 5, 0.65,
+                                                  1, 1, 1, 16, 1);
                 spray->SetRespawn(false);
                 m_waterList.AddToTail(spray);
             }
@@ -231,8 +232,8 @@ void GLevel::UpdateGeysers()
                 const int32_t jet = base - top;
                 if (!state.jet)
                 {
-                    state.jet = new ParticleEmitter(m_geyserPicture.get(), 100, geyser.x + 50, base - 5, 0.65,
-                                                    1, 1, 1, 16, 1);
+                    state.jet = new ParticleEmitter(m_pictures.geyser.get(), 100, geyser.x + 50, base - 5,
+                                                    0.65, 1, 1, 1, 16, 1);
                     state.jet->SetRespawn(true);
                     m_waterList.AddToTail(state.jet);
                 }
@@ -257,22 +258,22 @@ void GLevel::UpdateGeysers()
 
 void GLevel::EatFruit()
 {
-    GFruitState& f = m_fruitState;
-    if (f.current < 0 || f.alpha != 1 || m_hero.state == kHeroDying)
+    GFruitState& f = m_mechanisms.fruit;
+    if (f.current < 0 || f.alpha != 1 || m_hero.motion.state == kHeroDying)
         return;
-    const int32_t left = m_hero.drawX + kHeroXO + 4;
-    const int32_t top = m_hero.drawY + kHeroYO + 1;
+    const int32_t left = m_hero.motion.drawX + kHeroXO + 4;
+    const int32_t top = m_hero.motion.drawY + kHeroYO + 1;
     const int32_t fx = int32_t(f.drawnX) + 16;
     const int32_t fy = int32_t(f.drawnY) + 16;
     if (!(fx < left + 72 && fx + 32 > left && fy < top + kHeroH && fy + 32 > top))
         return;
-    const GFruitSpawn& fruit = m_fruit[size_t(f.current)];
+    const GFruitSpawn& fruit = m_map.fruit[size_t(f.current)];
     if (fruit.kind == 0)
-        m_freezeTime = kFruitFreezeMs;
+        m_enemies.freezeTime = kFruitFreezeMs;
     else if (fruit.kind == 1)
         f.pendingHeal = kFullHealth;
     else
-        f.pendingHeal = kFullHealth - m_heroStatus->m_health;
+        f.pendingHeal = kFullHealth - m_hero.status->m_health;
     f.eaten[size_t(f.current)] = true;
     f.current = -1;
     f.sparkle = 1;
@@ -282,9 +283,9 @@ void GLevel::EatFruit()
 
 void GLevel::PickFruit()
 {
-    GFruitState& f = m_fruitState;
+    GFruitState& f = m_mechanisms.fruit;
     int32_t count = 0;
-    while (count < int32_t(kMaxObjects) && m_fruit[size_t(count)].active)
+    while (count < int32_t(kMaxObjects) && m_map.fruit[size_t(count)].active)
         ++count;
     int32_t index = 0;
     bool fresh = false;
@@ -301,9 +302,9 @@ void GLevel::PickFruit()
     }
     f.offered[size_t(index)] = true;
 
-    const GFruitSpawn& fruit = m_fruit[size_t(index)];
-    if (f.eaten[size_t(index)] || (fruit.kind == 1 && m_heroStatus->m_lives == kMaxLives) ||
-        (fruit.kind >= 2 && m_heroStatus->m_health == kFullHealth))
+    const GFruitSpawn& fruit = m_map.fruit[size_t(index)];
+    if (f.eaten[size_t(index)] || (fruit.kind == 1 && m_hero.status->m_lives == kMaxLives) ||
+        (fruit.kind >= 2 && m_hero.status->m_health == kFullHealth))
     {
         f.current = -1;
         f.countdown = kFruitCountdown;
@@ -329,8 +330,8 @@ void GLevel::PickFruit()
 
 void GLevel::UpdateFruit()
 {
-    GFruitState& f = m_fruitState;
-    GHero& status = *m_heroStatus;
+    GFruitState& f = m_mechanisms.fruit;
+    GHero& status = *m_hero.status;
 
     if (f.pendingHeal != 0)
     {
@@ -343,14 +344,14 @@ void GLevel::UpdateFruit()
             {
                 status.m_lives += 1;
                 status.m_health -= kFullHealth;
-                m_health->StartGainAnimation();
+                m_displays.health->StartGainAnimation();
             }
             else
                 status.m_health = kFullHealth;
         }
     }
 
-    if (!m_fruit[0].active)
+    if (!m_map.fruit[0].active)
         return;
 
     if (f.current < 0)
@@ -363,7 +364,7 @@ void GLevel::UpdateFruit()
 
     if (f.current >= 0)
     {
-        const GFruitSpawn& fruit = m_fruit[size_t(f.current)];
+        const GFruitSpawn& fruit = m_map.fruit[size_t(f.current)];
         f.alpha = f.life > 12 ? std::min(f.alpha + kFadeStep, 1.0f) : std::max(f.alpha - kFadeStep, 0.0f);
         f.wobbleAngle += 0.05f;
         if (f.wobbleAngle > kFullTurn)
@@ -386,7 +387,7 @@ void GLevel::UpdateFruit()
             if (screenY > -64 && screenY < kScreenHeight)
             {
                 const float sourceX = float(64 * fruit.kind);
-                m_bonusPicture->BlitAlphaRotateScale(
+                m_pictures.bonus->BlitAlphaRotateScale(
                     sourceX, 0, sourceX + 64, 64, int16_t(int32_t(f.drawnX)), int16_t(int32_t(screenY)),
                     float(30 * std::cos(double(f.wobbleAngle))), 1, f.alpha, false, false);
             }
@@ -409,8 +410,8 @@ void GLevel::UpdateFruit()
                 const double a = k * 0.785;
                 const int32_t x = int32_t(std::cos(a + turn) * f.sparkle + double(f.drawnX) + 32);
                 const int32_t y = int32_t(std::sin(a + turn) * f.sparkle + double(f.drawnY) + 32);
-                m_bonusPicture->BlitAlphaRotateScale(423, 9, 439, 25, int16_t(x), int16_t(y - m_cameraY),
-                                                     float(std::cos(turn)), 1, 1, false, false);
+                m_pictures.bonus->BlitAlphaRotateScale(423, 9, 439, 25, int16_t(x), int16_t(y - m_cameraY),
+                                                       float(std::cos(turn)), 1, 1, false, false);
             }
             f.sparkle += 2;
         }

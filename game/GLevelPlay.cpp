@@ -34,16 +34,16 @@ void GLevel::BeginPlay(int32_t world, int32_t level)
     LoadLevel(world, level);
     // A hero who starts under the health display finds it already out of his way.
     UpdateHealthDisplay();
-    if (m_healthAlpha < 1)
-        m_healthAlpha = 0;
-    if (m_livesAlpha < 1)
-        m_livesAlpha = 0;
+    if (m_displays.healthAlpha < 1)
+        m_displays.healthAlpha = 0;
+    if (m_displays.livesAlpha < 1)
+        m_displays.livesAlpha = 0;
     m_leftToMenu = false;
-    m_playFrame = 0;
-    m_lastRecordFrame = 0;
-    m_recordedInputs = {};
+    m_recording.playFrame = 0;
+    m_recording.lastRecordFrame = 0;
+    m_recording.recorded = {};
     GPause::Reset();
-    std::snprintf(m_title, sizeof(m_title), GetGameText(kTextLevelTitle), world, level);
+    std::snprintf(m_displays.title, sizeof(m_displays.title), GetGameText(kTextLevelTitle), world, level);
 }
 
 bool GLevel::PlayFrame()
@@ -61,7 +61,7 @@ bool GLevel::PlayFrame()
     m_window->FlipBackBuffer(true, true);
     if (m_leftToMenu)
         return false;
-    if ((m_ending == kEndingCompleted || m_ending == kEndingGameOver) && m_fadeDirection == 0)
+    if ((m_ending == kEndingCompleted || m_ending == kEndingGameOver) && m_displays.fadeDirection == 0)
         return false;
     return !m_window->IsQuit();
 }
@@ -90,47 +90,51 @@ void GLevel::TakeFrameTime()
 void GLevel::ReadInput()
 {
     const bool gamepad = GGame::Get()->IsGamepadOn();
-    m_up = KInput::IsKeyDown(kKeyUp) || (gamepad && KInput::IsJoystickUp(0));
-    m_down = KInput::IsKeyDown(kKeyDown) || (gamepad && KInput::IsJoystickDown(0));
-    m_left = KInput::IsKeyDown(kKeyLeft) || (gamepad && KInput::IsJoystickLeft(0));
-    m_right = KInput::IsKeyDown(kKeyRight) || (gamepad && KInput::IsJoystickRight(0));
-    if (m_recorder)
+    GArrows& arrows = m_hero.arrows;
+    arrows.up = KInput::IsKeyDown(kKeyUp) || (gamepad && KInput::IsJoystickUp(0));
+    arrows.down = KInput::IsKeyDown(kKeyDown) || (gamepad && KInput::IsJoystickDown(0));
+    arrows.left = KInput::IsKeyDown(kKeyLeft) || (gamepad && KInput::IsJoystickLeft(0));
+    arrows.right = KInput::IsKeyDown(kKeyRight) || (gamepad && KInput::IsJoystickRight(0));
+    if (m_recording.moves)
         RecordInput();
-    m_playFrame += 1;
+    m_recording.playFrame += 1;
 }
 
 void GLevel::RecordInput()
 {
     // A record acts in the frame its delay reaches, counted from 1 for the level's first frame.
-    const std::array<bool, 4> inputs = {m_up, m_down, m_left, m_right};
+    const GArrows& arrows = m_hero.arrows;
+    const std::array<bool, 4> inputs = {arrows.up, arrows.down, arrows.left, arrows.right};
     for (uint32_t input = 0; input < 4; ++input)
     {
-        if (inputs[input] == m_recordedInputs[input])
+        if (inputs[input] == m_recording.recorded[input])
             continue;
-        m_recordedInputs[input] = inputs[input];
-        const uint32_t frame = m_playFrame + 1;
-        m_recorder->push_back({frame - m_lastRecordFrame, input | (inputs[input] ? kPressedBit : 0)});
-        m_lastRecordFrame = frame;
+        m_recording.recorded[input] = inputs[input];
+        const uint32_t frame = m_recording.playFrame + 1;
+        m_recording.moves->push_back(
+            {frame - m_recording.lastRecordFrame, input | (inputs[input] ? kPressedBit : 0)});
+        m_recording.lastRecordFrame = frame;
     }
 }
 
 void GLevel::ReplayStep()
 {
     TakeFrameTime();
-    m_replayFrame += 1;
-    m_fade = 1;
+    m_replay.frame += 1;
+    m_displays.fade = 1;
     // Records due by now take effect together; the inputs keep their values in between.
-    while (m_menuMoveCursor < m_menuMoves.size() &&
-           m_menuMoves[m_menuMoveCursor].delay <= uint32_t(m_replayFrame))
+    while (m_replay.cursor < m_replay.moves.size() &&
+           m_replay.moves[m_replay.cursor].delay <= uint32_t(m_replay.frame))
     {
-        const uint32_t action = m_menuMoves[m_menuMoveCursor].action;
+        const uint32_t action = m_replay.moves[m_replay.cursor].action;
         const uint32_t input = action & ~kPressedBit;
         const bool pressed = (action & kPressedBit) != 0;
         K_ASSERT(input <= 3, __LINE__);
-        bool* inputs[] = {&m_up, &m_down, &m_left, &m_right};
+        GArrows& arrows = m_hero.arrows;
+        bool* inputs[] = {&arrows.up, &arrows.down, &arrows.left, &arrows.right};
         *inputs[input] = pressed;
-        m_menuMoveCursor += 1;
-        m_replayFrame = 0;
+        m_replay.cursor += 1;
+        m_replay.frame = 0;
     }
     RunFrameSteps(true);
 }
@@ -186,56 +190,56 @@ void GLevel::DrawTitle()
 {
     KBitmapFont* font = GGame::Get()->GetFont();
     K_ASSERT(font != nullptr, __LINE__);
-    font->SetFontAlpha(m_fade);
+    font->SetFontAlpha(m_displays.fade);
     // The title waits while the level fades in, then drops in, slows down and falls away.
-    if (m_titleSpeed == 0 || (m_fade < 1 && m_fadeDirection == 1))
+    if (m_displays.titleSpeed == 0 || (m_displays.fade < 1 && m_displays.fadeDirection == 1))
         return;
-    const int32_t y = int32_t(m_titleY);
-    font->DrawStringCentered(m_title, kPlayfieldLeft, 784, y, -4);
+    const int32_t y = int32_t(m_displays.titleY);
+    font->DrawStringCentered(m_displays.title, kPlayfieldLeft, 784, y, -4);
     if (m_world == 3 && m_level == 8)
         font->DrawStringCentered(GetGameText(kTextFinalLevel), kPlayfieldLeft, 784, y + 72, -4);
-    m_titleY += m_titleSpeed;
-    if (m_titleY <= 300)
+    m_displays.titleY += m_displays.titleSpeed;
+    if (m_displays.titleY <= 300)
     {
-        if (m_titleSpeed > 1)
-            m_titleSpeed -= 0.155f;
+        if (m_displays.titleSpeed > 1)
+            m_displays.titleSpeed -= 0.155f;
         else
-            m_titleSpeed = 1;
+            m_displays.titleSpeed = 1;
     }
     else
-        m_titleSpeed += 0.5f;
-    if (m_titleY > kScreenHeight)
-        m_titleSpeed = 0;
+        m_displays.titleSpeed += 0.5f;
+    if (m_displays.titleY > kScreenHeight)
+        m_displays.titleSpeed = 0;
 }
 
 void GLevel::UpdateFade()
 {
-    float a = m_fade <= kFadeStep ? 0 : m_fade;
+    float a = m_displays.fade <= kFadeStep ? 0 : m_displays.fade;
     // A level lit by lamps stays dark around them.
-    if (m_lampCount > 0)
+    if (m_map.lampCount > 0)
         a *= 0.65f;
-    m_fadePicture->DrawRectangle(16, 0, 784, 600, 0, 0, 0, 1 - a);
-    if (m_fadeDirection == 1)
+    m_pictures.fade->DrawRectangle(16, 0, 784, 600, 0, 0, 0, 1 - a);
+    if (m_displays.fadeDirection == 1)
     {
-        m_fade += kFadeStep;
-        if (m_fade >= 1)
+        m_displays.fade += kFadeStep;
+        if (m_displays.fade >= 1)
         {
-            m_fade = 1;
-            m_fadeDirection = 0;
+            m_displays.fade = 1;
+            m_displays.fadeDirection = 0;
         }
     }
-    else if (m_fadeDirection == -1)
+    else if (m_displays.fadeDirection == -1)
     {
-        m_fade -= kFadeStep;
-        if (m_fade < 0)
+        m_displays.fade -= kFadeStep;
+        if (m_displays.fade < 0)
         {
-            m_fade = 0;
-            m_fadeDirection = 0;
+            m_displays.fade = 0;
+            m_displays.fadeDirection = 0;
             ApplyEnding();
         }
     }
     if (m_ending == kEndingGameOver)
-        GGame::Get()->SetMusicFade(int32_t(m_fade * 100));
+        GGame::Get()->SetMusicFade(int32_t(m_displays.fade * 100));
 }
 
 void GLevel::ApplyEnding()
@@ -248,9 +252,9 @@ void GLevel::ApplyEnding()
         break;
     case kEndingRestart:
         ResetLevel();
-        m_heroStatus->m_lives -= 1;
-        m_hero.heal = kFullHealth;
-        m_health->StartLossAnimation();
+        m_hero.status->m_lives -= 1;
+        m_hero.motion.heal = kFullHealth;
+        m_displays.health->StartLossAnimation();
         break;
     default:
         ShowFormattedMessage("Unknown ending: %d", m_ending);

@@ -26,13 +26,13 @@ enum : int32_t
 void GLevel::ResetWheel()
 {
     m_wheel = GWheel{};
-    m_wheel.x = m_wheelStart.x;
-    m_wheel.y = m_wheelStart.y;
+    m_wheel.x = m_map.wheelStart.x;
+    m_wheel.y = m_map.wheelStart.y;
 }
 
 bool GLevel::IsWinCondition() const
 {
-    return m_hero.state == kHeroStanding && m_hero.atExitRow && m_wheel.atExit;
+    return m_hero.motion.state == kHeroStanding && m_hero.motion.atExitRow && m_wheel.atExit;
 }
 
 void GLevel::StartWheelFall()
@@ -51,7 +51,7 @@ void GLevel::UpdateWheel()
 {
     GWheel& w = m_wheel;
     GGame* game = GGame::Get();
-    if (w.velocity != 0 && m_hero.animation != kHeroPush && !m_hero.onWheel)
+    if (w.velocity != 0 && m_hero.motion.animation != kHeroPush && !m_hero.motion.onWheel)
     {
         w.x += int32_t(w.velocity);
         w.angle -= w.velocity;
@@ -132,21 +132,21 @@ void GLevel::WheelGroundTest()
     }
     if ((w.y + kTileSize) % kTileSize != 0 && !w.onElevator)
         return;
-    w.onElevator = w.y + kTileSize == m_elevator.y + kElevatorFloor && w.x + 52 >= m_elevator.x &&
-                   w.x + 8 < m_elevator.x + kElevatorSize;
+    w.onElevator = w.y + kTileSize == m_mechanisms.elevator.y + kElevatorFloor &&
+                   w.x + 52 >= m_mechanisms.elevator.x && w.x + 8 < m_mechanisms.elevator.x + kElevatorSize;
 
-    const GLevelLayer& ground = m_layers[kGroundLayer];
+    const GLevelLayer& ground = m_map.layers[kGroundLayer];
     const int32_t row = (w.y + kTileSize) / kTileSize;
     // Limited to the last column as the hero's test is: rolling out through the exit, the wheel
     // passes the layer's right edge and must not sink into the floor there.
     const int32_t lastColumn = std::max(ground.width - 1, 0);
     const int32_t first = std::min((w.x + 20) / kTileSize, lastColumn);
     const int32_t second = std::min((w.x + 24) / kTileSize, lastColumn);
-    const GLevelLayer& front = m_layers[kFrontLayer];
+    const GLevelLayer& front = m_map.layers[kFrontLayer];
     const bool supported = ground.GetCode(first, row) != mapfile::kEmptyCell ||
                            ground.GetCode(second, row) != mapfile::kEmptyCell ||
-                           IsBridgeCode(front.GetCode(first, row)) ||
-                           IsBridgeCode(front.GetCode(second, row)) || w.onElevator;
+                           m_map.IsBridgeCode(front.GetCode(first, row)) ||
+                           m_map.IsBridgeCode(front.GetCode(second, row)) || w.onElevator;
     if (!supported)
     {
         StartWheelFall();
@@ -154,9 +154,9 @@ void GLevel::WheelGroundTest()
     }
 
     bool cushioned = false;
-    if (m_options.cushions && row > 0)
+    if (m_map.options.cushions && row > 0)
     {
-        GLevelLayer& back = m_layers[kBackLayer];
+        GLevelLayer& back = m_map.layers[kBackLayer];
         // Both edges over one cell squash it once, so a cushion stays squashed 30 frames.
         const int32_t columns = first == second ? 1 : 2;
         for (int32_t i = 0; i < columns; ++i)
@@ -188,7 +188,7 @@ void GLevel::WheelGroundTest()
     }
     w.falling = false;
 
-    const GLevelLayer& back = m_layers[kBackLayer];
+    const GLevelLayer& back = m_map.layers[kBackLayer];
     if ((w.y + 63) / kTileSize == back.height - 2 && w.x / kTileSize >= back.width - 1)
         w.atExit = true;
 }
@@ -200,10 +200,10 @@ void GLevel::WheelOnGeysers()
     {
         if ((w.y + kTileSize) % kTileSize != 0 || w.falling || w.launched)
             return;
-        for (int32_t i = 0; i < m_geyserCount; ++i)
+        for (int32_t i = 0; i < m_map.geyserCount; ++i)
         {
-            const GGeyser& geyser = m_geysers[size_t(i)];
-            const int32_t jet = m_geyserStates[size_t(i)].jetHeight;
+            const GGeyser& geyser = m_map.geysers[size_t(i)];
+            const int32_t jet = m_mechanisms.geysers[size_t(i)].jetHeight;
             if (geyser.active && jet != 0 && geyser.y == w.y && geyser.x <= w.x + 52 &&
                 w.x + 8 < geyser.x + kTileSize)
             {
@@ -215,7 +215,7 @@ void GLevel::WheelOnGeysers()
         return;
     }
 
-    const int32_t height = m_geyserStates[size_t(w.geyser)].jetHeight;
+    const int32_t height = m_mechanisms.geysers[size_t(w.geyser)].jetHeight;
     if (height == 0 || w.launched)
     {
         w.geyser = -1;
@@ -229,7 +229,7 @@ void GLevel::WheelOnGeysers()
     {
         const int32_t rise = height - w.geyserHeight;
         w.geyserHeight = height;
-        const int32_t centre = m_geysers[size_t(w.geyser)].x - 10;
+        const int32_t centre = m_map.geysers[size_t(w.geyser)].x - 10;
         if (w.x < centre)
             ++w.x;
         else if (w.x > centre)

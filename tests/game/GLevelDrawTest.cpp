@@ -147,9 +147,9 @@ TEST_F(GLevelDrawTest, LivesRowAndProgressFadeWhileAnyoneIsUnderThem)
     {
         const char* what;
         GScreenBox box;
-        float (GLevel::*alpha)() const;
-    } displays[] = {{"lives", kLivesRowBox, &GLevel::GetLivesAlpha},
-                    {"progress", kProgressBox, &GLevel::GetProgressAlpha}};
+        float GLevelDisplays::*alpha;
+    } displays[] = {{"lives", kLivesRowBox, &GLevelDisplays::livesAlpha},
+                    {"progress", kProgressBox, &GLevelDisplays::progressAlpha}};
     for (const auto& d : displays)
     {
         // The wheel held in the display's corner, the hero far from it.
@@ -159,12 +159,12 @@ TEST_F(GLevelDrawTest, LivesRowAndProgressFadeWhileAnyoneIsUnderThem)
             Wheel().y = m_level->GetCameraY() + d.box.top + 8 - 5;
             Frames();
         }
-        EXPECT_EQ((m_level.get()->*d.alpha)(), 0.0f) << d.what;
-        EXPECT_EQ(m_level->GetHealthAlpha(), 1.0f) << d.what;
+        EXPECT_EQ(m_level->GetDisplays().*d.alpha, 0.0f) << d.what;
+        EXPECT_EQ(m_level->GetDisplays().healthAlpha, 1.0f) << d.what;
         // A dinosaur there does the same; gone, the display comes back.
         Wheel().x = 320;
         Wheel().y = m_level->GetCameraY() + 300;
-        GDinosaur& dinosaur = m_level->GetDinosaurs()[0];
+        GDinosaur& dinosaur = m_level->GetEnemies().dinosaurs[0];
         dinosaur = GDinosaur{};
         dinosaur.active = true;
         for (int frame = 0; frame < 60; ++frame)
@@ -173,10 +173,10 @@ TEST_F(GLevelDrawTest, LivesRowAndProgressFadeWhileAnyoneIsUnderThem)
             dinosaur.y = m_level->GetCameraY() + d.box.top;
             Frames();
         }
-        EXPECT_EQ((m_level.get()->*d.alpha)(), 0.0f) << d.what;
+        EXPECT_EQ(m_level->GetDisplays().*d.alpha, 0.0f) << d.what;
         dinosaur.active = false;
         Frames(60);
-        EXPECT_EQ((m_level.get()->*d.alpha)(), 1.0f) << d.what;
+        EXPECT_EQ(m_level->GetDisplays().*d.alpha, 1.0f) << d.what;
     }
     // Faded, the lives icons are drawn transparent.
     for (int frame = 0; frame < 60; ++frame)

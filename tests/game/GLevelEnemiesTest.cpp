@@ -53,11 +53,11 @@ TEST_F(GLevelEnemiesTest, SmallDinosaurTurnsWhereItsLedgeEnds)
         for (int frame = 0; frame < 40; ++frame)
         {
             Frames();
-            leftmost = std::min(leftmost, int(m_level->GetDinosaurs()[0].x));
+            leftmost = std::min(leftmost, int(m_level->GetEnemies().dinosaurs[0].x));
         }
         EXPECT_EQ(leftmost, c.turnX) << c.startX;
-        EXPECT_FALSE(m_level->GetDinosaurs()[0].walksLeft) << c.startX;
-        EXPECT_GT(m_level->GetDinosaurs()[0].x, float(c.turnX)) << c.startX;
+        EXPECT_FALSE(m_level->GetEnemies().dinosaurs[0].walksLeft) << c.startX;
+        EXPECT_GT(m_level->GetEnemies().dinosaurs[0].x, float(c.turnX)) << c.startX;
         m_level->EndPlay();
     }
 }
@@ -67,7 +67,7 @@ TEST_F(GLevelEnemiesTest, DinosaurWithNoGroundStandsStill)
     MakeRoom("[dino1]\nstartx=300\nstarty=100\n", {});
     Begin();
     Frames(20);
-    const GDinosaur& dinosaur = m_level->GetDinosaurs()[0];
+    const GDinosaur& dinosaur = m_level->GetEnemies().dinosaurs[0];
     EXPECT_EQ(dinosaur.x, 300.0f);
     EXPECT_FALSE(dinosaur.moving);
     EXPECT_EQ(dinosaur.frame, 0.0f);
@@ -88,16 +88,16 @@ TEST_F(GLevelEnemiesTest, WheelFallingOnADinosaurCrushesIt)
          {},
          objects});
     Begin();
-    ASSERT_EQ(m_level->GetDinosaurs()[0].type, 1);
+    ASSERT_EQ(m_level->GetEnemies().dinosaurs[0].type, 1);
     int frames = 0;
-    while (m_level->GetDinosaurs()[0].deathAngle == 0 && frames++ < 100)
+    while (m_level->GetEnemies().dinosaurs[0].deathAngle == 0 && frames++ < 100)
         Frames();
-    EXPECT_NE(m_level->GetDinosaurs()[0].deathAngle, 0);
+    EXPECT_NE(m_level->GetEnemies().dinosaurs[0].deathAngle, 0);
     EXPECT_LT(Wheel().y, 448);
     // It flips over and falls off the screen.
-    while (m_level->GetDinosaurs()[0].active && frames++ < 300)
+    while (m_level->GetEnemies().dinosaurs[0].active && frames++ < 300)
         Frames();
-    EXPECT_FALSE(m_level->GetDinosaurs()[0].active);
+    EXPECT_FALSE(m_level->GetEnemies().dinosaurs[0].active);
 }
 
 TEST_F(GLevelEnemiesTest, DinosaurWalkingIntoARestingWheelBreaksIt)
@@ -114,7 +114,7 @@ TEST_F(GLevelEnemiesTest, DinosaurWalkingIntoARestingWheelBreaksIt)
     while (!Wheel().breaking && frames++ < 100)
         Frames();
     EXPECT_TRUE(Wheel().breaking);
-    EXPECT_EQ(m_level->GetDinosaurs()[0].deathAngle, 0);
+    EXPECT_EQ(m_level->GetEnemies().dinosaurs[0].deathAngle, 0);
 }
 
 TEST_F(GLevelEnemiesTest, SpiderGoesDownWaitsAndClimbsBack)
@@ -124,7 +124,7 @@ TEST_F(GLevelEnemiesTest, SpiderGoesDownWaitsAndClimbsBack)
     MakeRoom("", objects);
     Begin();
     Frames(30);
-    GSpiderState& spider = m_level->GetSpiderStates()[0];
+    GSpiderState& spider = m_level->GetEnemies().spiders[0];
     ASSERT_GT(spider.wait, 0);
     spider.wait = 0;
     std::vector<int32_t> ys;
@@ -155,7 +155,7 @@ TEST_F(GLevelEnemiesTest, AcidDropHurtsOnce)
     MakeRoom("", objects, {}, 40);
     Begin("0: press Down\n"); // crouching: a wide box under the drip
     Frames(30);
-    GAcidState& drip = m_level->GetAcidStates()[0];
+    GAcidState& drip = m_level->GetEnemies().acidDrips[0];
     drip.wait = 0;
     int hurts = 0;
     for (int frame = 0; frame < 200; ++frame)
@@ -176,7 +176,7 @@ TEST_F(GLevelEnemiesTest, PlantShotFlyingThroughTheHeroCostsMoreThan32)
     MakeRoom("", objects, {}, 201);
     Begin();
     Frames(30);
-    m_level->GetPlantStates()[0].wait = 0;
+    m_level->GetEnemies().plants[0].wait = 0;
     Frames(60);
     EXPECT_LT(Status().m_health, kFullHealth - 32);
     EXPECT_GT(Status().m_health, 0);

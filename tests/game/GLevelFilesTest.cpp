@@ -185,8 +185,8 @@ TEST_F(GLevelFilesTest, CompiledLevelLoadsIntoTheTablesItsSourceDescribes)
     EXPECT_EQ(m_level->GetLevel(), 5);
 
     // Layers and draw records.
-    ASSERT_EQ(m_level->GetLayerCount(), 6);
-    const GLevelLayer& back = m_level->GetLayer(kBackLayer);
+    ASSERT_EQ(m_level->GetMap().layerCount, 6);
+    const GLevelLayer& back = m_level->GetMap().layers[kBackLayer];
     EXPECT_EQ(back.width, 12);
     EXPECT_EQ(back.height, 10);
     EXPECT_EQ(back.GetCode(0, 0), 13);
@@ -205,37 +205,37 @@ TEST_F(GLevelFilesTest, CompiledLevelLoadsIntoTheTablesItsSourceDescribes)
     // The first named tile picture, with the editor's name replaced; the background, smooth.
     RecordingGraphic* tiles = FindPicture("tiles2.tga");
     ASSERT_NE(tiles, nullptr);
-    EXPECT_EQ(m_level->GetTilePicture(), tiles);
+    EXPECT_EQ(m_level->GetMap().tilePicture.get(), tiles);
     EXPECT_FALSE(tiles->m_highQuality);
     EXPECT_EQ(FindPicture("tiles3.tga"), nullptr);
-    EXPECT_EQ(m_level->GetBackgroundName(), "back1.jpg");
+    EXPECT_EQ(m_level->GetMap().backgroundName, "back1.jpg");
     RecordingGraphic* background = FindPicture("back1.jpg");
     ASSERT_NE(background, nullptr);
     EXPECT_TRUE(background->m_smooth);
     EXPECT_FALSE(background->m_highQuality);
 
     // Settings.
-    const GLevel::Options& options = m_level->GetOptions();
+    const GLevelOptions& options = m_level->GetMap().options;
     EXPECT_TRUE(options.fire && options.lights && options.geyser && options.elevator && options.jumpMessage);
     EXPECT_FALSE(options.parallax || options.tileBackground || options.cushions);
-    EXPECT_EQ(m_level->GetLoopRows(), 7);
+    EXPECT_EQ(m_level->GetMap().loopRows, 7);
     for (int32_t code = 0; code < 128; ++code)
-        EXPECT_EQ(m_level->IsBridgeCode(code), code == 0 || code == 5 || code == 7) << code;
-    EXPECT_EQ(m_level->GetAdjustment(13), 6);
-    const GLevel::ElevatorSettings& elevator = m_level->GetElevatorSettings();
+        EXPECT_EQ(m_level->GetMap().IsBridgeCode(code), code == 0 || code == 5 || code == 7) << code;
+    EXPECT_EQ(m_level->GetMap().GetAdjustment(13), 6);
+    const GElevatorSettings& elevator = m_level->GetMap().elevator;
     EXPECT_EQ(elevator.startX, 320);
     EXPECT_EQ(elevator.startY, 153);
     EXPECT_EQ(elevator.stopY, 25);
     EXPECT_EQ(elevator.ropeBaseY, 12);
 
     // The object layer overrides the INI's starts.
-    EXPECT_EQ(m_level->GetHeroStart().x, 64);
-    EXPECT_EQ(m_level->GetHeroStart().y, 128 - 64);
-    EXPECT_EQ(m_level->GetWheelStart().x, 192);
-    EXPECT_EQ(m_level->GetWheelStart().y, 128);
+    EXPECT_EQ(m_level->GetMap().heroStart.x, 64);
+    EXPECT_EQ(m_level->GetMap().heroStart.y, 128 - 64);
+    EXPECT_EQ(m_level->GetMap().wheelStart.x, 192);
+    EXPECT_EQ(m_level->GetMap().wheelStart.y, 128);
 
     // Dinosaurs: the INI's first, then the map's, whose type is the row's parity.
-    const auto& dinos = m_level->GetDinosaurSpawns();
+    const auto& dinos = m_level->GetMap().dinosaurs;
     struct Dino
     {
         int32_t type;
@@ -255,26 +255,26 @@ TEST_F(GLevelFilesTest, CompiledLevelLoadsIntoTheTablesItsSourceDescribes)
     }
     EXPECT_FALSE(dinos[4].active);
 
-    const auto& fruit = m_level->GetFruit();
+    const auto& fruit = m_level->GetMap().fruit;
     EXPECT_TRUE(fruit[0].active && fruit[0].x == 448 && fruit[0].y == 64 && fruit[0].kind == 0);
     EXPECT_TRUE(fruit[1].active && fruit[1].x == 576 && fruit[1].y == 192 && fruit[1].kind == 5);
     EXPECT_FALSE(fruit[2].active);
 
     // Falling things stop on the first ground below them, or at the bottom of the map.
-    const auto& spiders = m_level->GetSpiders();
+    const auto& spiders = m_level->GetMap().spiders;
     EXPECT_TRUE(spiders[0].active && spiders[0].x == 320 && spiders[0].y == 128 && spiders[0].floorY == 384);
-    const auto& drips = m_level->GetAcidDrips();
+    const auto& drips = m_level->GetMap().acidDrips;
     EXPECT_TRUE(drips[0].active && drips[0].x == 640 && drips[0].y == 0 && drips[0].floorY == 576);
-    const auto& plants = m_level->GetPlants();
+    const auto& plants = m_level->GetMap().plants;
     EXPECT_TRUE(plants[0].active && plants[0].x == 640 && plants[0].y == 256 && plants[0].facesRight);
     EXPECT_TRUE(plants[1].active && plants[1].x == 704 && !plants[1].facesRight);
 
     // Back-layer mechanisms: the switch in row 5 hangs its lamp from row 3, the nearest above.
-    ASSERT_EQ(m_level->GetLampCount(), 1);
-    const GLamp& lamp = m_level->GetLamps()[0];
+    ASSERT_EQ(m_level->GetMap().lampCount, 1);
+    const GLamp& lamp = m_level->GetMap().lamps[0];
     EXPECT_TRUE(lamp.active && lamp.x == 128 && lamp.switchY == 320 && lamp.lampY == 192);
-    ASSERT_EQ(m_level->GetGeyserCount(), 1);
-    EXPECT_TRUE(m_level->GetGeysers()[0].x == 576 && m_level->GetGeysers()[0].y == 512);
+    ASSERT_EQ(m_level->GetMap().geyserCount, 1);
+    EXPECT_TRUE(m_level->GetMap().geysers[0].x == 576 && m_level->GetMap().geysers[0].y == 512);
 
     const KList<ParticleEmitter>& fires = m_level->GetFireList();
     ASSERT_EQ(fires.GetCount(), 2);
@@ -289,9 +289,9 @@ TEST_F(GLevelFilesTest, CompiledLevelLoadsIntoTheTablesItsSourceDescribes)
     EXPECT_TRUE(firePicture->m_calls.empty());
 
     m_level->UnloadLevel();
-    EXPECT_EQ(m_level->GetLayerCount(), 0);
+    EXPECT_EQ(m_level->GetMap().layerCount, 0);
     EXPECT_EQ(m_level->GetFireList().GetCount(), 0);
-    EXPECT_EQ(m_level->GetTilePicture(), nullptr);
+    EXPECT_EQ(m_level->GetMap().tilePicture.get(), nullptr);
     EXPECT_EQ(FindPicture("tiles2.tga"), nullptr);
     EXPECT_EQ(FindPicture("back1.jpg"), nullptr);
 }
@@ -302,13 +302,13 @@ TEST_F(GLevelFilesTest, ReloadingStartsFromClearedTables)
     CompileLevel("map1-2", SmallLevel("[background]\nimage=back1.jpg\n"));
     m_level->LoadLevel(1, 1);
     m_level->LoadLevel(1, 2);
-    EXPECT_EQ(m_level->GetLayerCount(), 5);
-    EXPECT_FALSE(m_level->GetDinosaurSpawns()[0].active);
-    EXPECT_FALSE(m_level->GetFruit()[0].active);
-    EXPECT_EQ(m_level->GetLampCount(), 0);
+    EXPECT_EQ(m_level->GetMap().layerCount, 5);
+    EXPECT_FALSE(m_level->GetMap().dinosaurs[0].active);
+    EXPECT_FALSE(m_level->GetMap().fruit[0].active);
+    EXPECT_EQ(m_level->GetMap().lampCount, 0);
     EXPECT_EQ(m_level->GetFireList().GetCount(), 0);
-    EXPECT_EQ(m_level->GetHeroStart().x, 0);
-    EXPECT_FALSE(m_level->GetOptions().fire);
+    EXPECT_EQ(m_level->GetMap().heroStart.x, 0);
+    EXPECT_FALSE(m_level->GetMap().options.fire);
     EXPECT_EQ(FindPicture("tiles2.tga"), nullptr);
     EXPECT_NE(FindPicture("tiles1.tga"), nullptr);
 }
@@ -319,7 +319,7 @@ TEST_F(GLevelFilesTest, BridgeCodesFollowTheirKeys)
     CompileLevel("map1-1", SmallLevel("[background]\nimage=back1.jpg\n"));
     m_level->LoadLevel(1, 1);
     for (int32_t code = 0; code < 128; ++code)
-        EXPECT_EQ(m_level->IsBridgeCode(code), code == 0) << code;
+        EXPECT_EQ(m_level->GetMap().IsBridgeCode(code), code == 0) << code;
 
     // Every key present and non-zero but bridge5 = 0: code 0 is a bridge code all the same.
     std::string ini = "[background]\nimage=back1.jpg\n[bridge]\nbridge0=1\n";
@@ -328,7 +328,7 @@ TEST_F(GLevelFilesTest, BridgeCodesFollowTheirKeys)
     CompileLevel("map1-2", SmallLevel(ini));
     m_level->LoadLevel(1, 2);
     for (int32_t code = 0; code < 128; ++code)
-        EXPECT_EQ(m_level->IsBridgeCode(code), code != 5) << code;
+        EXPECT_EQ(m_level->GetMap().IsBridgeCode(code), code != 5) << code;
 }
 
 TEST_F(GLevelFilesTest, HandPlacedDinosaursAndKeysFromLaterSections)
@@ -339,12 +339,12 @@ TEST_F(GLevelFilesTest, HandPlacedDinosaursAndKeysFromLaterSections)
                                       "[dino5]\nstartx=100\n[dino6]\nstartx=200\n[dino7]\nstarty=300\n"
                                       "[options]\ncushions=1\n"));
     m_level->LoadLevel(1, 1);
-    const auto& dinos = m_level->GetDinosaurSpawns();
+    const auto& dinos = m_level->GetMap().dinosaurs;
     EXPECT_TRUE(dinos[0].active && dinos[0].x == 100 && dinos[0].y == 300 && dinos[0].walksLeft);
     EXPECT_TRUE(dinos[1].active && dinos[1].x == 200 && dinos[1].y == 300);
     EXPECT_TRUE(dinos[2].active && dinos[2].x == 0 && dinos[2].y == 300);
     EXPECT_FALSE(dinos[3].active);
-    EXPECT_TRUE(m_level->GetOptions().cushions);
+    EXPECT_TRUE(m_level->GetMap().options.cushions);
 
     CompileLevel("map1-2", SmallLevel("[background]\nimage=back1.jpg\n[dino3]\nstartx=100\n"));
     m_level->LoadLevel(1, 2);
@@ -366,9 +366,9 @@ TEST_F(GLevelFilesTest, MapRecordsFollowTheStatedLayout)
     WriteData("map1-1.mapd", std::string(map.begin(), map.end()));
     WriteData("map1-1.ini", "[background]\r\nimage=back1.jpg\r\n");
     m_level->LoadLevel(1, 1);
-    ASSERT_EQ(m_level->GetLayerCount(), 1);
-    EXPECT_EQ(m_level->GetLayer(0).draws[3].sourceX, 7 * 64);
-    EXPECT_EQ(m_level->GetLayer(0).draws[3].sourceY, 15 * 64);
+    ASSERT_EQ(m_level->GetMap().layerCount, 1);
+    EXPECT_EQ(m_level->GetMap().layers[0].draws[3].sourceX, 7 * 64);
+    EXPECT_EQ(m_level->GetMap().layers[0].draws[3].sourceY, 15 * 64);
 }
 
 using GLevelFilesDeathTest = GLevelFilesTest;
@@ -478,7 +478,7 @@ TEST_F(GLevelFilesDeathTest, FullObjectTablesAreAssertions)
         ini += "[dino" + std::to_string(d) + "]\nstartx=" + std::to_string(d) + "\nstarty=1\n";
     CompileLevel("map1-1", SmallLevel(ini, "............\n"));
     m_level->LoadLevel(1, 1);
-    EXPECT_TRUE(m_level->GetDinosaurSpawns()[15].active);
+    EXPECT_TRUE(m_level->GetMap().dinosaurs[15].active);
     CompileLevel("map1-1", SmallLevel(ini, "D...........\n"));
     EXPECT_EXIT(m_level->LoadLevel(1, 1), ::testing::ExitedWithCode(1), "Module:\tGLevelFiles.cpp\r\n");
 }

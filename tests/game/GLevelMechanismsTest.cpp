@@ -33,7 +33,7 @@ TEST_F(GLevelMechanismsTest, GeyserJetRisesAndSinksByItsCounterAndLiftsTheWheel)
     MakeRoom("[options]\ngeyser=1\n", back, ".H....W.....");
     Begin();
     Frames(30);
-    GGeyserState& geyser = m_level->GetGeyserStates()[0];
+    GGeyserState& geyser = m_level->GetMechanisms().geysers[0];
     ASSERT_GT(geyser.wait, 4000); // at least 5000 ms from the reset
     geyser.wait = 0;
     const int32_t wheelY = Wheel().y;
@@ -82,15 +82,15 @@ TEST_F(GLevelMechanismsTest, ElevatorCarriesTheHeroDownToItsStopRow)
                    {},
                    Grid({Rows(13, "............"), {"..........W."}, Rows(2, "............")})});
         Begin();
-        EXPECT_EQ(m_level->GetElevator().y, 153);
+        EXPECT_EQ(m_level->GetMechanisms().elevator.y, 153);
         EXPECT_EQ(Hero().onElevator, onIt);
         Frames(100);
-        EXPECT_EQ(m_level->GetElevator().y, onIt ? 253 : 153) << onIt;
+        EXPECT_EQ(m_level->GetMechanisms().elevator.y, onIt ? 253 : 153) << onIt;
         if (onIt)
         {
             EXPECT_EQ(Hero().y + 102, 253 + 167);
             Frames(600);
-            EXPECT_EQ(m_level->GetElevator().y, 665);
+            EXPECT_EQ(m_level->GetMechanisms().elevator.y, 665);
             EXPECT_EQ(Hero().y + 102, 665 + 167);
             EXPECT_EQ(Hero().state, kHeroStanding);
         }
@@ -115,20 +115,40 @@ TEST_F(GLevelMechanismsTest, LitLampDrawsItsSwarmInFromTheFarSide)
                  "..........W.");
         Begin();
         const int32_t lampX = c.column * 64;
-        const GLampState& lamp = m_level->GetLampStates()[0];
-        EXPECT_FALSE(lamp.swarm.active) << c.column;
-        EXPECT_EQ(m_level->GetLayer(kBackLayer).GetCode(c.column, 9), kTileSwitchOff); // reset turns it off
+        const GFlySwarm& swarm = m_level->GetEnemies().flySwarms[0];
+        EXPECT_FALSE(swarm.active) << c.column;
+        EXPECT_EQ(m_level->GetMap().layers[kBackLayer].GetCode(c.column, 9),
+                  kTileSwitchOff); // reset turns it off
         Frames();
-        EXPECT_TRUE(lamp.swarm.active) << c.column;
-        EXPECT_EQ(m_level->GetLayer(kBackLayer).GetCode(c.column, 9), kTileSwitchOn);
-        const int32_t elapsed = lamp.swarm.elapsed;
-        EXPECT_EQ(lamp.swarm.centreX, c.startX + (lampX - c.startX) * elapsed / 3000 + 32) << c.column;
-        EXPECT_EQ(lamp.swarm.centreY, 7 * 64 + 70);
-        EXPECT_EQ(lamp.swarm.fromLeft, c.startX < 0);
+        EXPECT_TRUE(swarm.active) << c.column;
+        EXPECT_EQ(m_level->GetMap().layers[kBackLayer].GetCode(c.column, 9), kTileSwitchOn);
+        const int32_t elapsed = swarm.elapsed;
+        EXPECT_EQ(swarm.centreX, c.startX + (lampX - c.startX) * elapsed / 3000 + 32) << c.column;
+        EXPECT_EQ(swarm.centreY, 7 * 64 + 70);
+        EXPECT_EQ(swarm.fromLeft, c.startX < 0);
         Frames(190); // past 3000 ms
-        EXPECT_EQ(lamp.swarm.centreX, lampX + 32);
+        EXPECT_EQ(swarm.centreX, lampX + 32);
         m_level->EndPlay();
     }
+}
+
+TEST_F(GLevelMechanismsTest, RestartPutsTheLampOutAndSendsItsSwarmAway)
+{
+    std::vector<std::string> back = Rows(12, "............");
+    back[7][5] = 'L';
+    back[9][5] = '/';
+    MakeRoom("[options]\nlights=1\n[nean]\nstartx=300\nstarty=400\n", back, "..........W.");
+    Begin("20: press Escape\n21: release Escape\n");
+    const GFlySwarm& swarm = m_level->GetEnemies().flySwarms[0];
+    Frames(2);
+    ASSERT_TRUE(swarm.active);
+    int frames = 0;
+    while (Status().m_lives == 3 && frames++ < 300)
+        Frames();
+    ASSERT_EQ(Status().m_lives, 2);
+    EXPECT_FALSE(swarm.active);
+    EXPECT_EQ(m_level->GetMap().layers[kBackLayer].GetCode(5, 9), kTileSwitchOff);
+    m_level->EndPlay();
 }
 
 TEST_F(GLevelMechanismsTest, LifeFruitHealsPastFullIntoALife)
@@ -138,18 +158,18 @@ TEST_F(GLevelMechanismsTest, LifeFruitHealsPastFullIntoALife)
     Status().m_health = 200;
     Begin();
     int frames = 0;
-    while (m_level->GetFruitState().current < 0 && frames++ < 200)
+    while (m_level->GetMechanisms().fruit.current < 0 && frames++ < 200)
         Frames();
-    EXPECT_EQ(m_level->GetFruitState().current, 0);
-    while (m_level->GetFruitState().sparkle == 0 && frames++ < 400)
+    EXPECT_EQ(m_level->GetMechanisms().fruit.current, 0);
+    while (m_level->GetMechanisms().fruit.sparkle == 0 && frames++ < 400)
         Frames();
-    EXPECT_TRUE(m_level->GetFruitState().eaten[0]);
+    EXPECT_TRUE(m_level->GetMechanisms().fruit.eaten[0]);
     Frames(70);
     EXPECT_EQ(Status().m_lives, 3);
     EXPECT_EQ(Status().m_health, 200);
     // Eaten, it never comes back in this attempt.
     Frames(400);
-    EXPECT_EQ(m_level->GetFruitState().current, -1);
+    EXPECT_EQ(m_level->GetMechanisms().fruit.current, -1);
 }
 
 TEST_F(GLevelMechanismsTest, HealingFruitNeverShowsAtFullHealth)
@@ -159,9 +179,9 @@ TEST_F(GLevelMechanismsTest, HealingFruitNeverShowsAtFullHealth)
     for (int frame = 0; frame < 500; ++frame)
     {
         Frames();
-        ASSERT_EQ(m_level->GetFruitState().current, -1) << frame;
+        ASSERT_EQ(m_level->GetMechanisms().fruit.current, -1) << frame;
     }
-    EXPECT_TRUE(m_level->GetFruitState().offered[0]);
+    EXPECT_TRUE(m_level->GetMechanisms().fruit.offered[0]);
 }
 
 TEST_F(GLevelMechanismsTest, EveryFruitIsOfferedOnceBeforeANewRound)
@@ -172,7 +192,7 @@ TEST_F(GLevelMechanismsTest, EveryFruitIsOfferedOnceBeforeANewRound)
     auto offered = [&]
     {
         int count = 0;
-        for (bool mark : m_level->GetFruitState().offered)
+        for (bool mark : m_level->GetMechanisms().fruit.offered)
             count += mark;
         return count;
     };
@@ -195,13 +215,13 @@ TEST_F(GLevelMechanismsTest, FreezingFruitStopsTheDinosaursForFiveSeconds)
         Grid({Rows(2, "............"), {"...........#"}, Rows(7, "............"), Rows(2, "############")}));
     Begin();
     int frames = 0;
-    while (m_level->GetFreezeTime() == 0 && frames++ < 400)
+    while (m_level->GetEnemies().freezeTime == 0 && frames++ < 400)
         Frames();
-    ASSERT_GT(m_level->GetFreezeTime(), 4900);
-    const float x = m_level->GetDinosaurs()[0].x;
+    ASSERT_GT(m_level->GetEnemies().freezeTime, 4900);
+    const float x = m_level->GetEnemies().dinosaurs[0].x;
     Frames(290); // 290 frames of 16 or 17 ms stay within 5000 ms
-    EXPECT_EQ(m_level->GetDinosaurs()[0].x, x);
+    EXPECT_EQ(m_level->GetEnemies().dinosaurs[0].x, x);
     Frames(20);
-    EXPECT_EQ(m_level->GetFreezeTime(), 0);
-    EXPECT_NE(m_level->GetDinosaurs()[0].x, x);
+    EXPECT_EQ(m_level->GetEnemies().freezeTime, 0);
+    EXPECT_NE(m_level->GetEnemies().dinosaurs[0].x, x);
 }

@@ -95,7 +95,7 @@ TEST_F(GLevelWheelTest, LongFallsBreakTheWheelUnlessCushioned)
         EXPECT_GT(Wheel().bounceHeight, 12 + 10) << c.floorRow;
         if (c.cushion)
         {
-            const GLevelLayer& back = m_level->GetLayer(kBackLayer);
+            const GLevelLayer& back = m_level->GetMap().layers[kBackLayer];
             EXPECT_EQ(back.GetCode(5, c.floorRow - 1), 12);
             // Squashed under the resting wheel for 30 frames with the landing one, then spent.
             Frames(28);

@@ -100,15 +100,15 @@ TEST_F(GLevelWorldTest, LevelValuesAtTheEndsOf32BitsPlayWithoutOverflow)
         MakeLevel(ini, {Rows(12, "............"), Grid({Rows(10, "............"), Rows(2, "############")})});
         Begin();
         Frames(240);
-        EXPECT_GE(m_level->GetLoopRows(), 0) << ini;
-        EXPECT_LE(m_level->GetLoopRows(), kMaxLevelCoordinate / kTileSize) << ini;
-        const GLevel::ElevatorSettings& elevator = m_level->GetElevatorSettings();
-        for (const int32_t value :
-             {elevator.startX, elevator.startY, elevator.stopY, elevator.ropeBaseY, m_level->GetHeroStart().x,
-              m_level->GetHeroStart().y, m_level->GetWheelStart().x, m_level->GetWheelStart().y,
-              m_level->GetAdjustment(1), m_level->GetAdjustment(2)})
+        EXPECT_GE(m_level->GetMap().loopRows, 0) << ini;
+        EXPECT_LE(m_level->GetMap().loopRows, kMaxLevelCoordinate / kTileSize) << ini;
+        const GElevatorSettings& elevator = m_level->GetMap().elevator;
+        for (const int32_t value : {elevator.startX, elevator.startY, elevator.stopY, elevator.ropeBaseY,
+                                    m_level->GetMap().heroStart.x, m_level->GetMap().heroStart.y,
+                                    m_level->GetMap().wheelStart.x, m_level->GetMap().wheelStart.y,
+                                    m_level->GetMap().GetAdjustment(1), m_level->GetMap().GetAdjustment(2)})
             EXPECT_LE(std::abs(value), kMaxLevelCoordinate + kTileSize) << ini;
-        for (const GDinosaurSpawn& spawn : m_level->GetDinosaurSpawns())
+        for (const GDinosaurSpawn& spawn : m_level->GetMap().dinosaurs)
             EXPECT_LE(std::abs(spawn.y), kMaxLevelCoordinate) << ini;
         m_level->EndPlay();
     }
@@ -128,7 +128,7 @@ TEST_F(GLevelWorldTest, AGamepadPluggedInAgainMovesTheHeroAgainAndPullingItOutPa
     platform::SetVirtualJoystick(0, 32767, 0, 0);
     Frames(60);
     const int32_t walked = Hero().x;
-    EXPECT_GT(walked, m_level->GetHeroStart().x);
+    EXPECT_GT(walked, m_level->GetMap().heroStart.x);
 
     // Out and in again between two frames: read anew, it steers the other way.
     platform::DetachVirtualJoysticks();
@@ -154,19 +154,19 @@ TEST_F(GLevelWorldTest, TitleWaitsForTheFadeThenDropsSlowsAndLeaves)
 {
     MakeTallLevel(12);
     Begin();
-    EXPECT_EQ(m_level->GetTitleY(), -64);
-    EXPECT_EQ(m_level->GetTitleSpeed(), 10);
+    EXPECT_EQ(m_level->GetDisplays().titleY, -64);
+    EXPECT_EQ(m_level->GetDisplays().titleSpeed, 10);
     Frames(24);
-    EXPECT_EQ(m_level->GetTitleY(), -64); // still fading in
-    bool crawled = false;                 // one pixel a frame before the middle of the screen
+    EXPECT_EQ(m_level->GetDisplays().titleY, -64); // still fading in
+    bool crawled = false;                          // one pixel a frame before the middle of the screen
     int frames = 0;
-    while (m_level->GetTitleSpeed() != 0 && frames++ < 1000)
+    while (m_level->GetDisplays().titleSpeed != 0 && frames++ < 1000)
     {
         Frames();
-        crawled = crawled || (m_level->GetTitleY() <= 300 && m_level->GetTitleSpeed() == 1);
+        crawled = crawled || (m_level->GetDisplays().titleY <= 300 && m_level->GetDisplays().titleSpeed == 1);
     }
     EXPECT_TRUE(crawled);
-    EXPECT_GT(m_level->GetTitleY(), 600);
+    EXPECT_GT(m_level->GetDisplays().titleY, 600);
 }
 
 TEST_F(GLevelWorldTest, LampsLeaveABlackVeilWhenFadedIn)
@@ -211,18 +211,18 @@ TEST_F(GLevelWorldTest, DyingWithLivesLeftRestartsTheLevelWithOneLifeLess)
     Begin("0: press Escape\n1: release Escape\n");
     Frames(40);
     EXPECT_EQ(Hero().state, kHeroDying);
-    EXPECT_NE(m_level->GetDinosaurs()[0].x, 500.0f); // it has walked
+    EXPECT_NE(m_level->GetEnemies().dinosaurs[0].x, 500.0f); // it has walked
     int frames = 0;
     while (Status().m_lives == 3 && frames++ < 300)
         Frames();
     EXPECT_EQ(Status().m_lives, 2);
     EXPECT_EQ(m_level->GetEnding(), 0);
-    EXPECT_EQ(m_level->GetFade(), 0);
-    EXPECT_EQ(m_level->GetFadeDirection(), 1);
+    EXPECT_EQ(m_level->GetDisplays().fade, 0);
+    EXPECT_EQ(m_level->GetDisplays().fadeDirection, 1);
     EXPECT_EQ(Hero().state, kHeroStanding);
     EXPECT_EQ(Hero().heal, uint32_t(kFullHealth));
     EXPECT_EQ(m_game->GetHealth()->GetLossCounter(), GHealth::kAnimationStart);
-    EXPECT_EQ(m_level->GetDinosaurs()[0].x, 500.0f);
+    EXPECT_EQ(m_level->GetEnemies().dinosaurs[0].x, 500.0f);
     EXPECT_EQ(m_level->GetCameraY(), 0);
 }
 
@@ -251,9 +251,9 @@ TEST_F(GLevelWorldTest, PushingTheWheelOutOfTheExitWinsTheLevel)
     }
     EXPECT_TRUE(passed703);
     EXPECT_TRUE(Hero().winWalk);
-    EXPECT_TRUE(m_level->IsWinBannerShown());
+    EXPECT_TRUE(m_level->GetDisplays().winBanner.shown);
     EXPECT_EQ(m_level->GetEnding(), 1);
-    EXPECT_EQ(m_level->GetFade(), 0);
+    EXPECT_EQ(m_level->GetDisplays().fade, 0);
     EXPECT_GE(Hero().x, 768);
     EXPECT_GE(Wheel().x, 768);
     EXPECT_EQ(m_level->EndPlay(), 3);
@@ -272,7 +272,7 @@ TEST_F(GLevelWorldTest, PlayLevelReturnsThreeForACompletedLevel)
     m_window.m_closeAfter = 3000;
     EXPECT_EQ(m_level->PlayLevel(1, 1), 3);
     EXPECT_LT(m_window.m_presents, 3000u);
-    EXPECT_EQ(m_level->GetLayerCount(), 0); // unloaded
+    EXPECT_EQ(m_level->GetMap().layerCount, 0); // unloaded
 }
 
 TEST_F(GLevelWorldTest, ClosingTheWindowReturnsZero)
@@ -317,7 +317,7 @@ TEST_F(GLevelWorldTest, MenuLevelReplaysItsRecordedMoves)
     for (int frame = 1; frame < 100; ++frame)
     {
         m_level->ReplayStep();
-        EXPECT_EQ(m_level->GetFade(), 1);
+        EXPECT_EQ(m_level->GetDisplays().fade, 1);
     }
     // Right stays held after the last record; Escape does nothing behind the menu.
     EXPECT_NE(Hero().state, kHeroDying);

@@ -28,7 +28,7 @@ protected:
     // Runs frames of PlayLevel's loop; false when the loop would have ended.
     bool Frames(int count = 1);
 
-    GHeroMotion& Hero() { return m_level->GetHeroMotion(); }
+    GHeroMotion& Hero() { return m_level->GetHero().motion; }
     GWheel& Wheel() { return m_level->GetWheel(); }
     GHero& Status() { return *m_game->GetHeroStatus(); }
     // Blits of a picture loaded from data\NAME since the last call, then forgets them.
