@@ -47,7 +47,7 @@ bool ReadInput(const LevelHarnessOptions& options, std::string& script)
 }
 } // namespace
 
-int RunMinigameHarness(const LevelHarnessOptions& options, MinigameKind kind)
+int RunMinigameHarness(const LevelHarnessOptions& options, CMinigameKind kind)
 {
     MinigameRun run;
     run.kind = kind;

@@ -8,4 +8,4 @@
 
 // Plays the mini-game and prints "result N" (3 passed, 1 failed or closed); returns the process's
 // exit status (0 when the mini-game ran, whatever its end).
-int RunMinigameHarness(const LevelHarnessOptions& options, MinigameKind kind);
+int RunMinigameHarness(const LevelHarnessOptions& options, CMinigameKind kind);

@@ -4,34 +4,13 @@
 #include "engine/KClock.h"
 #include "engine/KInputScript.h"
 #include "game/GGame.h"
-#include "game/GLevel.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
+#include <string>
 
 namespace
 {
-struct Name
-{
-    const char* name;
-    MinigameKind kind;
-    const char* music; // the world's music, playing when the campaign gets there
-};
-constexpr Name kNames[] = {
-    {"jungle", MinigameKind::JungleHunt, "music1.ogg"},
-    {"ptero", MinigameKind::PteroRaid, "music2.ogg"},
-    {"elevator", MinigameKind::ElevatorPuzzle, "music3.ogg"},
-};
-
-const Name& Find(MinigameKind kind)
-{
-    for (const Name& name : kNames)
-        if (name.kind == kind)
-            return name;
-    return kNames[0];
-}
-
 std::string Trace(uint32_t frame, const CJungleHuntState& s, const GHero& status)
 {
     char line[256];
@@ -80,22 +59,6 @@ std::string Trace(uint32_t frame, const CElevatorPuzzleState& s, const GHero& st
 }
 } // namespace
 
-bool ParseMinigameName(const std::string& name, MinigameKind& kind)
-{
-    for (const Name& entry : kNames)
-        if (name == entry.name)
-        {
-            kind = entry.kind;
-            return true;
-        }
-    return false;
-}
-
-const char* GetMinigameName(MinigameKind kind)
-{
-    return Find(kind).name;
-}
-
 int32_t PlayMinigame(GGame& game, KWindow* display, const MinigameRun& run)
 {
     game.LoadSounds();
@@ -109,89 +72,49 @@ int32_t PlayMinigame(GGame& game, KWindow* display, const MinigameRun& run)
     GHero& status = *game.GetHeroStatus();
     status.m_lives = kMaxLives;
     status.m_health = kFullHealth;
-    game.PlayMusic(Find(run.kind).music);
+    game.PlayMusic(GetMinigameInfo(run.kind).music);
 
-    // The objects the campaign hands over.
-    std::unique_ptr<GLevel> level;
-    std::unique_ptr<KGraphic> tiles;
-    if (run.kind == MinigameKind::JungleHunt)
-    {
-        level = std::make_unique<GLevel>(display);
-        level->LoadLevelPictures(2); // the dinosaurs
-        tiles = game.LoadDataPicture("tiles1.tga", false);
-    }
-    else if (run.kind == MinigameKind::PteroRaid)
-        tiles = game.LoadDataPicture("tiles2.tga", false);
-
-    // A repeatable start: the same clock, generator and script frame whatever came before.
-    if (GetClockSource() == ClockSource::Virtual)
-        SetClockSource(ClockSource::Virtual, run.virtualClockStep);
-    std::srand(1);
-    if (!run.script.empty())
-    {
-        std::string error;
-        if (!KInputScript::Start(run.script, error))
-        {
-            std::fprintf(stderr, "input script: %s\n", error.c_str());
-            return CJungleHunt::kFailed;
-        }
-    }
-
+    bool scripted = false;
     uint32_t frame = 0;
-    auto report = [&](MinigameFrame& info, const std::string& trace)
+    CMinigameHooks hooks;
+    // A repeatable start: the same clock, generator and script frame whatever came before.
+    hooks.begin = [&]
     {
-        info.number = frame++;
-        info.trace = trace.c_str();
-        if (run.observer)
-            run.observer(info);
+        if (GetClockSource() == ClockSource::Virtual)
+            SetClockSource(ClockSource::Virtual, run.virtualClockStep);
+        std::srand(1);
+        if (run.script.empty())
+            return true;
+        std::string error;
+        scripted = KInputScript::Start(run.script, error);
+        if (!scripted)
+            std::fprintf(stderr, "input script: %s\n", error.c_str());
+        return scripted;
     };
-
-    int32_t result = CJungleHunt::kFailed;
-    switch (run.kind)
+    hooks.made = [&](CMinigame& minigame)
     {
-    case MinigameKind::JungleHunt:
-    {
-        CJungleHunt hunt;
-        hunt.SetDisplay(display);
-        hunt.SetFrameObserver(
-            [&]
+        // The one that runs, for its state; the other two stay null.
+        const auto* hunt = dynamic_cast<const CJungleHunt*>(&minigame);
+        const auto* raid = dynamic_cast<const CPteroRaid*>(&minigame);
+        const auto* puzzle = dynamic_cast<const CElevatorPuzzle*>(&minigame);
+        minigame.SetFrameObserver(
+            [&, hunt, raid, puzzle]
             {
                 MinigameFrame info;
-                info.jungleHunt = &hunt.GetState();
-                report(info, Trace(frame, hunt.GetState(), status));
+                info.jungleHunt = hunt ? &hunt->GetState() : nullptr;
+                info.pteroRaid = raid ? &raid->GetState() : nullptr;
+                info.elevatorPuzzle = puzzle ? &puzzle->GetState() : nullptr;
+                const std::string trace = hunt   ? Trace(frame, *info.jungleHunt, status)
+                                          : raid ? Trace(frame, *info.pteroRaid, status)
+                                                 : Trace(frame, *info.elevatorPuzzle, status);
+                info.number = frame++;
+                info.trace = trace.c_str();
+                if (run.observer)
+                    run.observer(info);
             });
-        result = hunt.Run(&status, game.GetHealth(), tiles.get(), game.GetWheelPicture(), level.get());
-        hunt.ClearDisplay();
-        break;
-    }
-    case MinigameKind::PteroRaid:
-    {
-        CPteroRaid raid(display, &status, game.GetHealth(), tiles.get());
-        raid.SetFrameObserver(
-            [&]
-            {
-                MinigameFrame info;
-                info.pteroRaid = &raid.GetState();
-                report(info, Trace(frame, raid.GetState(), status));
-            });
-        result = raid.Run();
-        break;
-    }
-    case MinigameKind::ElevatorPuzzle:
-    {
-        CElevatorPuzzle puzzle(display);
-        puzzle.SetFrameObserver(
-            [&]
-            {
-                MinigameFrame info;
-                info.elevatorPuzzle = &puzzle.GetState();
-                report(info, Trace(frame, puzzle.GetState(), status));
-            });
-        result = puzzle.Run(&status, game.GetHealth());
-        break;
-    }
-    }
-    if (!run.script.empty())
+    };
+    const int32_t result = RunMinigame(game, display, run.kind, hooks);
+    if (scripted)
         KInputScript::Stop();
     return result;
 }

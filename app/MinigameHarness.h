@@ -6,6 +6,7 @@
 #include "engine/KWindow.h"
 #include "game/minigames/CElevatorPuzzle.h"
 #include "game/minigames/CJungleHunt.h"
+#include "game/minigames/CMinigameSetup.h"
 #include "game/minigames/CPteroRaid.h"
 
 #include <cstdint>
@@ -13,17 +14,6 @@
 #include <string>
 
 class GGame;
-
-enum class MinigameKind
-{
-    JungleHunt,
-    PteroRaid,
-    ElevatorPuzzle,
-};
-
-// "jungle", "ptero" or "elevator".
-bool ParseMinigameName(const std::string& name, MinigameKind& kind);
-const char* GetMinigameName(MinigameKind kind);
 
 // One presented frame: its number from 0, its trace line, and the state of the mini-game that
 // runs (the other two are null). The state may be read, never changed.
@@ -38,7 +28,7 @@ struct MinigameFrame
 
 struct MinigameRun
 {
-    MinigameKind kind = MinigameKind::JungleHunt;
+    CMinigameKind kind = CMinigameKind::JungleHunt;
     // Input script text, started at the mini-game's first frame; empty: the real devices.
     std::string script;
     // On the virtual clock, the run restarts it at 0 with this step (0: 60 Hz) just before its
@@ -49,7 +39,8 @@ struct MinigameRun
 };
 
 // Loads what the campaign would have ready by then (sounds, shared and hero pictures, the
-// status record with 3 lives and full health, the health indicator, the world's music), seeds
-// the C library's generator with 1, starts the script and plays. Returns the mini-game's
-// result (3 or 1).
+// status record with 3 lives and full health, the health indicator, the world's music), then
+// sets the mini-game up as the campaign does; as its stage begins, restarts the virtual clock,
+// seeds the C library's generator with 1 and starts the script. Returns the mini-game's result
+// (3 or 1).
 int32_t PlayMinigame(GGame& game, KWindow* display, const MinigameRun& run);

@@ -165,7 +165,7 @@ int main(int argc, char** argv)
     LevelHarnessOptions harness;
     bool playLevel = false;
     bool playMinigame = false;
-    MinigameKind minigame = MinigameKind::JungleHunt;
+    CMinigameKind minigame = CMinigameKind::JungleHunt;
     std::string folder;
     for (int i = 1; i < argc; ++i)
     {

@@ -132,7 +132,7 @@ int PlayStage(const std::string& stage)
     std::freopen("/dev/null", "w", stdout);
 
     int world = 0, level = 0;
-    MinigameKind kind{};
+    CMinigameKind kind{};
     int status = 0;
     LevelHarnessOptions options;
     options.virtualClock = true;

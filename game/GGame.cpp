@@ -10,6 +10,7 @@
 #include "engine/KRenderers.h"
 #include "engine/platform/PlatformInput.h"
 #include "engine/platform/PlatformProcess.h"
+#include "game/GAssets.h"
 #include "game/GLevel.h"
 #include "game/GPause.h"
 
@@ -20,14 +21,6 @@
 namespace
 {
 GGame* g_game = nullptr;
-
-// Index by index; rockfall and click appear twice so that each can sound over itself.
-constexpr const char* kSoundFiles[kSoundCount] = {
-    "rockfall.ogg",    "roll.ogg",        "climb1.ogg",   "wood03.ogg",    "jump.wav",     "dinodie1.ogg",
-    "dinodie2.ogg",    "appearfruit.ogg", "fruit1.ogg",   "ouch.wav",      "drop1.ogg",    "drop2.ogg",
-    "drop3.ogg",       "click.ogg",       "rockdrop.ogg", "rockfall.ogg",  "waterjet.ogg", "flue.ogg",
-    "menuappears.ogg", "death.ogg",       "click.ogg",    "rockbreak.ogg", "oeuf.wav",     "rusty.ogg",
-};
 
 // Whether a data file can be opened, from the archives or the disk.
 bool DataFileExists(const char* name)
@@ -102,7 +95,7 @@ void GGame::Run()
     // Loose files under data\ may stand in for the archive; when not even the font, the first
     // file read, can be found, the archive is what is missing or damaged.
     // Named with the folder it was looked for in, so the player knows where it should be.
-    if (!DataFileExists("data\\font.tga"))
+    if (!DataFileExists(DataPath("data\\font.tga")))
         ShowFatalError(archive == kFileOk || DataFileExists("data.gpk") ? kMsgCorrupted : kMsgNotFound,
                        (platform::GetCurrentFolder() + "/data.gpk").c_str());
     LoadFont();
@@ -124,7 +117,7 @@ void GGame::Run()
         break;
     }
     if (m_firstScreen != GFirstScreen::Menu && !m_display->IsQuit())
-        PlayMusic("title.ogg");
+        PlayMusic(MusicFile("title.ogg"));
     if (!m_display->IsQuit())
         RunMainMenu();
 }
@@ -138,8 +131,8 @@ void GGame::SetCampaignStart(int32_t world, int32_t level)
 void GGame::PlayClick()
 {
     // Every button press clicks, once the sounds are there.
-    if (g_game && g_game->m_sounds[20])
-        g_game->PlaySound(20, true, 100);
+    if (g_game && g_game->m_sounds[kSoundClick])
+        g_game->PlaySound(kSoundClick, true, 100);
 }
 
 void GGame::LoadStep(int32_t step)
@@ -153,18 +146,18 @@ void GGame::LoadStep(int32_t step)
     switch (step)
     {
     case 0:
-        m_wheelPicture = load("wheel.tga", false);
-        m_menuLogo = load("menulogo.tga", true);
-        m_menuButton = load("menubuttonbg.tga", true);
-        m_progressBarPicture = load("progressbar.tga", true);
-        m_sliderKnob = load("slider.tga", true);
-        m_storyBackground = load("begin.jpg", true);
+        m_wheelPicture = load(PictureFile("wheel.tga"), false);
+        m_menuLogo = load(PictureFile("menulogo.tga"), true);
+        m_menuButton = load(PictureFile("menubuttonbg.tga"), true);
+        m_progressBarPicture = load(PictureFile("progressbar.tga"), true);
+        m_sliderKnob = load(PictureFile("slider.tga"), true);
+        m_storyBackground = load(PictureFile("begin.jpg"), true);
         break;
     case 1:
-        m_gameOverBackground = load("gameover.tga", true);
-        m_gameOverTitle = load("gameotxt.tga", true);
-        m_victoryBackground = load("wingamebg.tga", true);
-        m_victoryTitle = load("wingametxt.tga", true);
+        m_gameOverBackground = load(PictureFile("gameover.tga"), true);
+        m_gameOverTitle = load(PictureFile("gameotxt.tga"), true);
+        m_victoryBackground = load(PictureFile("wingamebg.tga"), true);
+        m_victoryTitle = load(PictureFile("wingametxt.tga"), true);
         break;
     case 2:
         LoadSounds();
@@ -201,15 +194,15 @@ void GGame::CreateHealth()
 
 void GGame::LoadPlayPictures()
 {
-    m_wheelPicture = LoadDataPicture("wheel.tga", false);
+    m_wheelPicture = LoadDataPicture(PictureFile("wheel.tga"), false);
     m_wheelPicture->SetTextureFilter(true);
-    m_progressBarPicture = LoadDataPicture("progressbar.tga", true);
+    m_progressBarPicture = LoadDataPicture(PictureFile("progressbar.tga"), true);
     m_progressBarPicture->SetTextureFilter(true);
 }
 
 void GGame::LoadFont()
 {
-    m_fontPicture = LoadDataPicture("font.tga", true);
+    m_fontPicture = LoadDataPicture(PictureFile("font.tga"), true);
     m_fontPicture->SetTextureFilter(true);
     m_font = std::make_unique<KBitmapFont>();
     m_font->SetFontPicture(m_fontPicture.get());
@@ -256,12 +249,12 @@ void GGame::LoadSounds()
     for (int32_t i = 0; i < kSoundCount; ++i)
     {
         char path[260];
-        std::snprintf(path, sizeof(path), "data\\sfx\\%s", kSoundFiles[i]);
+        std::snprintf(path, sizeof(path), "data\\sfx\\%s", kSoundFiles[size_t(i)]);
         m_sounds[size_t(i)] = std::make_unique<KSound>();
         m_sounds[size_t(i)]->LoadSample(path, 100, 0, 1);
         m_sounds[size_t(i)]->SetVolume(100);
     }
-    m_sounds[0]->SetVolume(80);
+    m_sounds[kSoundRockFall]->SetVolume(80);
 }
 
 void GGame::PlaySound(int32_t index, bool restart, int32_t volume)

@@ -15,14 +15,14 @@
 #include "game/GHealth.h"
 #include "game/GHero.h"
 #include "game/GSettings.h"
+#include "game/GSoundSlot.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
 
-constexpr int32_t kSoundCount = 24;
-
 class GLevel;
+enum class CMinigameKind;
 
 // Told when the campaign begins and ends a level ("map1-1") or a mini-game ("jungle", "ptero",
 // "elevator"); the test harness switches its input there.
@@ -75,8 +75,8 @@ public:
 
     // The 24 effects of data\sfx\, each its own sound so that repeated files overlap themselves.
     void LoadSounds();
-    // Plays effect index at volume percent of the sound setting; without restart, an effect
-    // still playing is left as it is.
+    // Plays effect index (a GSoundSlot) at volume percent of the sound setting; without restart,
+    // an effect still playing is left as it is.
     void PlaySound(int32_t index, bool restart, int32_t volume);
     void StopSound(int32_t index);
     // Replaces the music with data\name, looping, at the music setting; the fade is back at 100.
@@ -139,6 +139,9 @@ private:
     // From world and level on (1-1 for "Play", a world's first level for "Continue").
     GVerdict PlayCampaign(int32_t world, int32_t level);
     int32_t EnterLevel(int32_t world, int32_t level);
+    // A mini-game of the campaign after its title card, as a stage; false when the window was
+    // closed on the card, else its result.
+    bool PlayInterlude(CMinigameKind kind, int32_t& result);
     // The card before a mini-game: its name and keys over its dimmed backdrop, about two
     // seconds or until a key; false when the window was closed.
     bool ShowTitleCard(const char* background, int32_t text);

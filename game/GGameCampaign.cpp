@@ -6,14 +6,13 @@
 #include "engine/KFramePacer.h"
 #include "engine/KInput.h"
 #include "engine/KRenderers.h"
+#include "game/GAssets.h"
 #include "game/GTexts.h"
 
 #include "game/GLevel.h"
 #include "game/GPause.h"
 #include "game/GProgress.h"
-#include "game/minigames/CElevatorPuzzle.h"
-#include "game/minigames/CJungleHunt.h"
-#include "game/minigames/CPteroRaid.h"
+#include "game/minigames/CMinigameSetup.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -66,29 +65,10 @@ GVerdict GGame::PlayCampaign(int32_t world, int32_t level)
         level += 1;
         if (level > kLevelsPerWorld[world])
         {
-            if (world == 1)
-            {
-                if (!ShowTitleCard("jhsky.tga", kTextJungleCard))
-                    return kVerdictQuit;
-                std::unique_ptr<KGraphic> tiles = LoadDataPicture("tiles1.tga", false);
-                NotifyStage("jungle", true);
-                CJungleHunt hunt;
-                hunt.SetDisplay(m_display);
-                result = hunt.Run(m_heroStatus.get(), m_health.get(), tiles.get(), m_wheelPicture.get(),
-                                  m_level.get());
-                NotifyStage("jungle", false);
-                hunt.ClearDisplay();
-            }
-            else if (world == 2)
-            {
-                if (!ShowTitleCard("minigamebg2.tga", kTextPteroCard))
-                    return kVerdictQuit;
-                std::unique_ptr<KGraphic> tiles = LoadDataPicture("tiles2.tga", false);
-                NotifyStage("ptero", true);
-                CPteroRaid raid(m_display, m_heroStatus.get(), m_health.get(), tiles.get());
-                result = raid.Run();
-                NotifyStage("ptero", false);
-            }
+            // The jungle hunt after world 1, the raid after world 2.
+            if (world <= 2 &&
+                !PlayInterlude(world == 1 ? CMinigameKind::JungleHunt : CMinigameKind::PteroRaid, result))
+                return kVerdictQuit;
             if (result == kResultLeftToMenu)
                 break;
             if (kLevelsPerWorld[world + 1] == 0)
@@ -116,23 +96,33 @@ GVerdict GGame::PlayCampaign(int32_t world, int32_t level)
 int32_t GGame::EnterLevel(int32_t world, int32_t level)
 {
     if (world == 2 && level == 1)
-        PlayMusic("music2.ogg");
+        PlayMusic(MusicFile("music2.ogg"));
     if (world == 3 && level == 1)
-        PlayMusic("music3.ogg");
+        PlayMusic(MusicFile("music3.ogg"));
 
     // The elevator puzzle comes after level 7 of the last world, before its last level.
     if (world == 3 && level == 8)
     {
-        if (!ShowTitleCard("fond2.tga", kTextElevatorCard))
-            return kWindowClosed;
-        // The stage begins before the puzzle is made: it seeds its patterns from the clock.
-        NotifyStage("elevator", true);
-        CElevatorPuzzle puzzle(m_display);
-        const int32_t result = puzzle.Run(m_heroStatus.get(), m_health.get());
-        NotifyStage("elevator", false);
-        return result;
+        int32_t result = kCompleted;
+        return PlayInterlude(CMinigameKind::ElevatorPuzzle, result) ? result : kWindowClosed;
     }
     return kCompleted;
+}
+
+bool GGame::PlayInterlude(CMinigameKind kind, int32_t& result)
+{
+    const CMinigameInfo& info = GetMinigameInfo(kind);
+    if (!ShowTitleCard(info.card, info.cardText))
+        return false;
+    CMinigameHooks hooks;
+    hooks.begin = [&]
+    {
+        NotifyStage(info.name, true);
+        return true;
+    };
+    result = RunMinigame(*this, m_display, kind, hooks);
+    NotifyStage(info.name, false);
+    return true;
 }
 
 void GGame::NotifyStage(const char* stage, bool begins)

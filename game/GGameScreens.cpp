@@ -5,6 +5,7 @@
 #include "engine/KInput.h"
 #include "engine/KWidgetButton.h"
 #include "engine/KWidgetText.h"
+#include "game/GAssets.h"
 #include "game/GLevel.h"
 #include "game/GScreenLoop.h"
 #include "game/GTexts.h"
@@ -85,9 +86,9 @@ void GGame::ShowLoadingScreen()
         picture->SetTextureFilter(true);
         return picture;
     };
-    std::unique_ptr<KGraphic> background = load("loadingbg.jpg", true);
-    std::unique_ptr<KGraphic> ground = load("loadingground.tga", true);
-    std::unique_ptr<KGraphic> anim = load("loadinganim.tga", false);
+    std::unique_ptr<KGraphic> background = load(PictureFile("loadingbg.jpg"), true);
+    std::unique_ptr<KGraphic> ground = load(PictureFile("loadingground.tga"), true);
+    std::unique_ptr<KGraphic> anim = load(PictureFile("loadinganim.tga"), false);
     GScreenLoop loop(m_display);
     const char* loading = GetGameText(kTextLoading);
     const int32_t textWidth = m_font->GetStringWidth(loading, kSpacing);
@@ -216,7 +217,7 @@ void GGame::ShowLoadingScreen()
         }
         if (!loop.IsFadingOut() && wheelY >= 600 && 508 + textOffset > 640)
         {
-            PlayMusic("title.ogg");
+            PlayMusic(MusicFile("title.ogg"));
             loop.StartFadeOut();
             showText = false;
         }
@@ -228,7 +229,7 @@ void GGame::ShowLoadingScreen()
 void GGame::ShowIntroStory()
 {
     NotifyScreen("story");
-    PlayMusic("music1.ogg");
+    PlayMusic(MusicFile("music1.ogg"));
     GScreenLoop loop(m_display);
     m_display->SetBrightness(1.0f);
     int32_t hold = 8000;
@@ -274,7 +275,7 @@ void GGame::ShowIntroStory()
 void GGame::ShowGameOver()
 {
     NotifyScreen("gameover");
-    PlayMusic("gameover.ogg");
+    PlayMusic(MusicFile("gameover.ogg"));
     GScreenLoop loop(m_display);
     m_display->SetBrightness(1.0f);
     int32_t hold = 7000;

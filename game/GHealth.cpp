@@ -2,6 +2,7 @@
 #include "game/GHealth.h"
 
 #include "engine/KDiagnostics.h"
+#include "game/GAssets.h"
 #include "game/GGame.h"
 
 #include <algorithm>
@@ -26,7 +27,7 @@ void DrawIcon(KGraphic* picture, int32_t index, float zoom, float alpha)
 } // namespace
 
 GHealth::GHealth(KWindow* display)
-    : m_display(display), m_picture(GGame::Get()->LoadDataPicture("health.tga", false))
+    : m_display(display), m_picture(GGame::Get()->LoadDataPicture(PictureFile("health.tga"), false))
 {
 }
 

@@ -3,6 +3,7 @@
 #include "game/GHero.h"
 
 #include "engine/KDiagnostics.h"
+#include "game/GAssets.h"
 #include "game/GGame.h"
 
 #include <array>
@@ -11,8 +12,10 @@
 namespace
 {
 constexpr std::array<const char*, kHeroAnimationCount> kPictureNames = {
-    "herowalk.tga",    "heropush.tga",  "herojump.tga", "heroclimb.tga", "herocrouch1.tga",
-    "herocrouch2.tga", "heroslide.tga", "herodie.tga",  "heroidle.tga",  "herowin.tga",
+    PictureFile("herowalk.tga"),  PictureFile("heropush.tga"),    PictureFile("herojump.tga"),
+    PictureFile("heroclimb.tga"), PictureFile("herocrouch1.tga"), PictureFile("herocrouch2.tga"),
+    PictureFile("heroslide.tga"), PictureFile("herodie.tga"),     PictureFile("heroidle.tga"),
+    PictureFile("herowin.tga"),
 };
 
 constexpr std::array<GHeroAnimation, kHeroAnimationCount> kAnimations = {{

@@ -1,6 +1,5 @@
 // The level's shared numbers: the playfield, the hero's walk cell and speeds, the wheel's and
-// the elevator's sizes, the ending codes and the sound slots the level plays. Only GLevel's
-// files include it.
+// the elevator's sizes and the ending codes. Only GLevel's files include it.
 #pragma once
 
 #include <cmath>
@@ -42,27 +41,6 @@ enum GEnding : int32_t
     kEndingCompleted = 1,
     kEndingRestart = 2,  // died, lives remain
     kEndingGameOver = 3, // died with no life left
-};
-
-// Slots of the game's sound table.
-enum GLevelSound : int32_t
-{
-    kSoundRockFall = 0,
-    kSoundRoll = 1,
-    kSoundClimb = 2,
-    kSoundStep = 3,
-    kSoundJump = 4,
-    kSoundDinoDie = 5, // + dinosaur type
-    kSoundFruitAppears = 7,
-    kSoundFruit = 8,
-    kSoundOuch = 9,
-    kSoundDrop = 10, // 10 to 12
-    kSoundSwitch = 13,
-    kSoundWaterJet = 16,
-    kSoundFlies = 17,
-    kSoundDeath = 19,
-    kSoundPlantShot = 22,
-    kSoundElevator = 23,
 };
 
 inline double SinDegrees(double degrees)

@@ -7,6 +7,7 @@
 #include "engine/KWidgetButton.h"
 #include "engine/KWidgetSlider.h"
 #include "engine/KWidgetText.h"
+#include "game/GAssets.h"
 #include "game/GLatch.h"
 #include "game/GLevel.h"
 #include "game/GProgress.h"
@@ -20,7 +21,6 @@
 namespace
 {
 constexpr int32_t kSpacing = -4;
-constexpr int32_t kMenuAppears = 18;
 constexpr double kPi = 3.14159265358979323846;
 
 // A slider's value as a volume percent. Rounded, so a setting put on the slider reads back as
@@ -128,7 +128,7 @@ public:
             m_mainPage->StartFade(1, 0, 0, 500);
             m_mainPage->SetAlpha(0.99999f); // no longer counts as fully shown
             m_optionsPage->StartFade(0, 1, 0, 500);
-            m_game.PlaySound(kMenuAppears, false, 100);
+            m_game.PlaySound(kSoundMenuAppears, false, 100);
         }
         if (m_exit->WasClicked())
         {
@@ -149,7 +149,7 @@ public:
             m_mainPage->StartFade(0, 1, 0, 500);
             m_optionsPage->StartFade(1, 0, 0, 500);
             m_optionsPage->SetAlpha(0.99999f);
-            m_game.PlaySound(kMenuAppears, false, 100);
+            m_game.PlaySound(kSoundMenuAppears, false, 100);
         }
         return leave;
     }
@@ -352,7 +352,7 @@ void GGame::RunMainMenu()
                     if (dropSpeed == 0)
                     {
                         dropSpeed = 2;
-                        PlaySound(kMenuAppears, false, 100);
+                        PlaySound(kSoundMenuAppears, false, 100);
                     }
                     logoY += int32_t(dropSpeed);
                     if (dropSpeed < 20)
@@ -382,7 +382,7 @@ void GGame::RunMainMenu()
                     {
                         logoY += int32_t(dropSpeed);
                         if (dropSpeed == 2)
-                            PlaySound(kMenuAppears, false, 100);
+                            PlaySound(kSoundMenuAppears, false, 100);
                         if (dropSpeed < 20)
                             dropSpeed += 0.75f;
                         if (logoY >= logoRest)
@@ -420,7 +420,7 @@ void GGame::RunMainMenu()
             }
         }
         m_level->UnloadLevel();
-        for (int32_t sound : {3, 1, 4, 2, 9})
+        for (int32_t sound : {kSoundStep, kSoundRoll, kSoundJump, kSoundClimb, kSoundOuch})
             StopSound(sound);
         m_display->SetSoftwarePointer(false);
         // Input comes back on even when the menu was left by keyboard before the logo landed,
@@ -435,6 +435,6 @@ void GGame::RunMainMenu()
             continues ? PlayCampaign(reached, 1) : PlayCampaign(m_startWorld, m_startLevel);
         if (verdict == kVerdictQuit || m_display->IsQuit())
             return;
-        PlayMusic("title.ogg");
+        PlayMusic(MusicFile("title.ogg"));
     }
 }

@@ -5,8 +5,8 @@
 #include "engine/KClock.h"
 #include "engine/KInput.h"
 #include "engine/KRenderers.h"
+#include "game/GAssets.h"
 #include "game/GGame.h"
-#include "game/GPause.h"
 #include "game/minigames/CJungleHunt.h"
 
 #include <algorithm>
@@ -44,7 +44,7 @@ void DrawCell(KGraphic* picture, int32_t k, int32_t width, int32_t height, float
 }
 } // namespace
 
-CElevatorPuzzle::CElevatorPuzzle(KWindow* display) : m_display(display)
+CElevatorPuzzle::CElevatorPuzzle(const CMinigameParts& parts) : CMinigame(parts)
 {
     std::srand(GetMilliseconds());
 }
@@ -56,14 +56,11 @@ int32_t CElevatorPuzzle::GetSwitchCooldown()
     return g_switchCooldown;
 }
 
-int32_t CElevatorPuzzle::Run(GHero* status, GHealth* health)
+int32_t CElevatorPuzzle::Run()
 {
-    m_status = status;
-    m_health = health;
     LoadPictures();
     Reset();
-    GPause::Reset();
-    bool leftToMenu = false;
+    BeginFrames();
     do
     {
         m_display->ResetView();
@@ -81,43 +78,33 @@ int32_t CElevatorPuzzle::Run(GHero* status, GHealth* health)
         CheckSwitches();
         CheckPattern();
         m_health->Draw(m_status->m_health, m_status->m_lives, m_state.fade < 1, 0, 1);
-        if (m_observer)
-            m_observer();
-        if (GPause::Check(m_display, false) == GPauseChoice::Menu)
-        {
-            leftToMenu = true;
-            break;
-        }
-        m_display->SetBrightness(m_state.fade);
-        m_display->FlipBackBuffer(true, true);
-        if ((m_state.won || m_state.caught) && m_state.fade <= 0)
+        if (!PresentFrame(m_state.fade) || ((m_state.won || m_state.caught) && m_state.fade <= 0))
             break;
     } while (!m_display->IsQuit());
     FreePictures();
-    GPause::EndStage();
-    return leftToMenu ? kResultLeftToMenu : m_state.won ? kPassed : kFailed;
+    return EndFrames(m_state.won);
 }
 
 void CElevatorPuzzle::LoadPictures()
 {
     GGame* game = GGame::Get();
-    m_background = game->LoadDataPicture("fond2.tga", false);
-    m_tiles = game->LoadDataPicture("tiles2.tga", false);
-    m_ground = LoadOptional("data\\jhground.png", false, false);
-    m_light = LoadOptional("data\\light.tga", true, true);
+    m_background = game->LoadDataPicture(PictureFile("fond2.tga"), false);
+    m_tiles = game->LoadDataPicture(PictureFile("tiles2.tga"), false);
+    m_ground = LoadOptional(DataPath("data\\jhground.png"), false, false);
+    m_light = LoadOptional(DataPath("data\\light.tga"), true, true);
     m_light->SetBlendMode(kBlendAdditive);
     m_light->SetTextureFilter(true);
-    m_grass = LoadOptional("data\\mmgrass.tga", false, true);
+    m_grass = LoadOptional(DataPath("data\\mmgrass.tga"), false, true);
     m_grass->SetTextureFilter(true);
-    m_triceratops = {LoadOptional("data\\trice1.tga", true, true),
-                     LoadOptional("data\\trice2.tga", true, true)};
-    m_elevator = LoadOptional("data\\elevator.tga", true, true);
-    m_wheel = LoadOptional("data\\wheel.tga", true, true);
+    m_triceratops = {LoadOptional(DataPath("data\\trice1.tga"), true, true),
+                     LoadOptional(DataPath("data\\trice2.tga"), true, true)};
+    m_elevator = LoadOptional(DataPath("data\\elevator.tga"), true, true);
+    m_wheel = LoadOptional(DataPath("data\\wheel.tga"), true, true);
     m_hero = {GHero::GetHeroPicture(kHeroWalk), GHero::GetHeroPicture(kHeroIdle),
               GHero::GetHeroPicture(kHeroJump), GHero::GetHeroPicture(kHeroDie),
               GHero::GetHeroPicture(kHeroWin)};
     m_click = std::make_unique<KSound>();
-    m_click->LoadSample("data\\sfx\\click.ogg", 100, 0, 1);
+    m_click->LoadSample(DataPath("data\\sfx\\click.ogg"), 100, 0, 1);
 }
 
 void CElevatorPuzzle::FreePictures()
@@ -222,7 +209,7 @@ void CElevatorPuzzle::UpdateHero()
     {
         s.speedY = -10;
         s.jumpFrame = 0;
-        GGame::Get()->PlaySound(4, false, 100);
+        GGame::Get()->PlaySound(kSoundJump, false, 100);
     }
     s.heroY += s.speedY;
     s.speedY += 0.45f;
@@ -328,14 +315,14 @@ void CElevatorPuzzle::UpdateElevator()
     s.elevatorY += s.elevatorSpeed;
     if (s.elevatorY >= kElevatorBottom)
     {
-        game->StopSound(23);
+        game->StopSound(kSoundElevator);
         s.elevatorY = kElevatorBottom;
         if (!s.won)
             s.runFrame = 0;
         s.won = true;
     }
     else if (s.elevatorSpeed != 0)
-        game->PlaySound(23, false, 50);
+        game->PlaySound(kSoundElevator, false, 50);
 
     for (float d = s.elevatorY + 10; d > -50;)
     {

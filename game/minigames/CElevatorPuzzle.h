@@ -5,13 +5,10 @@
 
 #include "engine/KGraphic.h"
 #include "engine/KSound.h"
-#include "engine/KWindow.h"
-#include "game/GHealth.h"
-#include "game/GHero.h"
+#include "game/minigames/CMinigame.h"
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 // Everything that moves, readable by the harness's trace and by tests.
@@ -37,25 +34,20 @@ struct CElevatorPuzzleState
     bool caught = false;
 };
 
-class CElevatorPuzzle
+class CElevatorPuzzle : public CMinigame
 {
 public:
-    static constexpr int32_t kPassed = 3;
-    static constexpr int32_t kFailed = 1;
     static constexpr int32_t kSwitchCooldown = 50;
 
-    // Keeps the display and seeds the random generator from the clock.
-    explicit CElevatorPuzzle(KWindow* display);
-    ~CElevatorPuzzle();
-    CElevatorPuzzle(const CElevatorPuzzle&) = delete;
-    CElevatorPuzzle& operator=(const CElevatorPuzzle&) = delete;
+    // Keeps the parts (the display, the status and the health indicator) and seeds the random
+    // generator from the clock.
+    explicit CElevatorPuzzle(const CMinigameParts& parts);
+    ~CElevatorPuzzle() override;
 
     // Loads, plays until the elevator is down (3) or the window is closed (1), frees. There is
     // no failure: with no lives left the puzzle just starts again.
-    int32_t Run(GHero* status, GHealth* health);
+    int32_t Run() override;
 
-    // Called once a frame just before it is presented (the harness's trace and screenshots).
-    void SetFrameObserver(std::function<void()> observer) { m_observer = std::move(observer); }
     const CElevatorPuzzleState& GetState() const { return m_state; }
     // Tests set scenes up through this between frames.
     CElevatorPuzzleState& GetState() { return m_state; }
@@ -77,9 +69,6 @@ private:
     void CheckSwitches();
     void CheckPattern();
 
-    KWindow* m_display;
-    GHero* m_status = nullptr;
-    GHealth* m_health = nullptr;
     std::unique_ptr<KGraphic> m_background;
     std::unique_ptr<KGraphic> m_tiles;
     std::unique_ptr<KGraphic> m_ground;
@@ -92,5 +81,4 @@ private:
     std::array<KGraphic*, 5> m_hero{};
     std::unique_ptr<KSound> m_click;
     CElevatorPuzzleState m_state;
-    std::function<void()> m_observer;
 };

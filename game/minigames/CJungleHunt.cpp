@@ -6,9 +6,9 @@
 #include "engine/KDiagnostics.h"
 #include "engine/KInput.h"
 #include "engine/KRenderers.h"
+#include "game/GAssets.h"
 #include "game/GGame.h"
 #include "game/GLevel.h"
-#include "game/GPause.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -33,20 +33,20 @@ CCell GetSpriteCell(KGraphic* picture, int32_t k, int32_t width, int32_t height)
     return CCell{float(width * (k % columns)), float(height * (k / columns))};
 }
 
-CJungleHunt::CJungleHunt() = default;
+CJungleHunt::CJungleHunt(const CMinigameParts& parts)
+    : CMinigame(parts), m_tiles(parts.tiles), m_wheel(parts.wheel), m_level(parts.level)
+{
+}
+
 CJungleHunt::~CJungleHunt() = default;
 
-int32_t CJungleHunt::Run(GHero* status, GHealth* health, KGraphic* tiles, KGraphic* wheel, GLevel* level)
+int32_t CJungleHunt::Run()
 {
     GGame* game = GGame::Get();
-    m_status = status;
-    m_health = health;
-    m_tiles = tiles;
     // The tiles picture the campaign loaded for this game is smoothed like every picture it
     // loads: its grass edges are drawn under the jungle's slope.
     m_tiles->SetTextureFilter(true);
-    m_wheel = wheel;
-    m_dinosaur = level->GetDinosaurPicture(0);
+    m_dinosaur = m_level->GetDinosaurPicture(0);
     m_progressBar = game->GetProgressBarPicture();
     m_state.bananaCounter = 0;
     m_state.bananaX = 0;
@@ -56,18 +56,17 @@ int32_t CJungleHunt::Run(GHero* status, GHealth* health, KGraphic* tiles, KGraph
 
     // The ground and the banana may be missing: they then draw nothing.
     m_ground = CreatePicture();
-    m_ground->LoadPicture("data\\jhground.png", false, false);
-    m_sky = game->LoadDataPicture("jhsky.tga", false);
+    m_ground->LoadPicture(DataPath("data\\jhground.png"), false, false);
+    m_sky = game->LoadDataPicture(PictureFile("jhsky.tga"), false);
     m_sky->SetTextureFilter(true);
     m_banana = CreatePicture();
-    m_banana->LoadPicture("data\\banana.tga", true, true);
+    m_banana->LoadPicture(DataPath("data\\banana.tga"), true, true);
     m_dinoSound = std::make_unique<KSound>();
-    m_dinoSound->LoadSample("data\\sfx\\dino.ogg", 100, 0, 1);
+    m_dinoSound->LoadSample(DataPath("data\\sfx\\dino.ogg"), 100, 0, 1);
     m_state.dinoX = 860;
     Reset();
 
-    GPause::Reset();
-    bool leftToMenu = false;
+    BeginFrames();
     do
     {
         Control();
@@ -76,16 +75,7 @@ int32_t CJungleHunt::Run(GHero* status, GHealth* health, KGraphic* tiles, KGraph
         m_display->SetView(0, 0, 0, 1, false);
         m_health->Draw(m_status->m_health, m_status->m_lives, m_state.fade < 1, 1, 1);
         DrawProgressGauge(m_progressBar, double(m_state.distance / 4000), 0, 1);
-        if (m_observer)
-            m_observer();
-        if (GPause::Check(m_display, false) == GPauseChoice::Menu)
-        {
-            leftToMenu = true;
-            break;
-        }
-        m_display->SetBrightness(m_state.fade);
-        m_display->FlipBackBuffer(true, true);
-        if (m_state.won || m_state.lost)
+        if (!PresentFrame(m_state.fade) || m_state.won || m_state.lost)
             break;
     } while (!m_display->IsQuit());
 
@@ -93,8 +83,7 @@ int32_t CJungleHunt::Run(GHero* status, GHealth* health, KGraphic* tiles, KGraph
     m_ground.reset();
     m_sky.reset();
     m_banana.reset();
-    GPause::EndStage();
-    return leftToMenu ? kResultLeftToMenu : m_state.won ? kPassed : kFailed;
+    return EndFrames(m_state.won);
 }
 
 void CJungleHunt::Reset()
@@ -190,7 +179,7 @@ void CJungleHunt::Control()
         {
             s.speedY = -10;
             s.jumpFrame = 0;
-            GGame::Get()->PlaySound(4, false, 100);
+            GGame::Get()->PlaySound(kSoundJump, false, 100);
         }
         s.crouching = false;
     }
@@ -303,7 +292,7 @@ void CJungleHunt::UpdateRocks()
         {
             rock.y = 415;
             if (rock.x >= -50 && rock.active)
-                GGame::Get()->PlaySound(0, false, int32_t(rock.speedY * 8));
+                GGame::Get()->PlaySound(kSoundRockFall, false, int32_t(rock.speedY * 8));
             rock.speedY = -rock.speedY;
         }
 

@@ -5,16 +5,11 @@
 
 #include "engine/KGraphic.h"
 #include "engine/KSound.h"
-#include "engine/KWindow.h"
-#include "game/GHealth.h"
-#include "game/GHero.h"
+#include "game/minigames/CMinigame.h"
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
-
-class GLevel;
 
 // A box (x1, y1, x2, y2), edges included.
 struct CBox
@@ -83,25 +78,17 @@ struct CJungleHuntState
     std::array<CJungleRock, 2> rocks;
 };
 
-class CJungleHunt
+class CJungleHunt : public CMinigame
 {
 public:
-    static constexpr int32_t kPassed = 3;
-    static constexpr int32_t kFailed = 1;
+    // Keeps the parts: the status, the health indicator, the tiles, the wheel and the level
+    // (whose first dinosaur it borrows). Nothing is loaded before Run.
+    explicit CJungleHunt(const CMinigameParts& parts);
+    ~CJungleHunt() override;
 
-    CJungleHunt();
-    ~CJungleHunt();
-    CJungleHunt(const CJungleHunt&) = delete;
-    CJungleHunt& operator=(const CJungleHunt&) = delete;
+    // Loads, plays to the end and frees what it loaded.
+    int32_t Run() override;
 
-    void SetDisplay(KWindow* display) { m_display = display; }
-    // Plays to the end: 3 when the hero got through, 1 when the last life was lost or the
-    // window was closed. The tiles, wheel and level stay the caller's.
-    int32_t Run(GHero* status, GHealth* health, KGraphic* tiles, KGraphic* wheel, GLevel* level);
-    void ClearDisplay() { m_display = nullptr; }
-
-    // Called once a frame just before it is presented (the harness's trace and screenshots).
-    void SetFrameObserver(std::function<void()> observer) { m_observer = std::move(observer); }
     const CJungleHuntState& GetState() const { return m_state; }
     // Tests set scenes up through this between frames.
     CJungleHuntState& GetState() { return m_state; }
@@ -119,11 +106,9 @@ private:
     void DrawRocksAndForeground();
     void UpdateRocks();
 
-    KWindow* m_display = nullptr;
-    GHero* m_status = nullptr;
-    GHealth* m_health = nullptr;
-    KGraphic* m_tiles = nullptr;
-    KGraphic* m_wheel = nullptr;
+    KGraphic* m_tiles;
+    KGraphic* m_wheel;
+    GLevel* m_level;
     KGraphic* m_dinosaur = nullptr;
     KGraphic* m_progressBar = nullptr;
     std::array<KGraphic*, 5> m_hero{}; // walk, jump, first crouch, second crouch, die
@@ -132,5 +117,4 @@ private:
     std::unique_ptr<KGraphic> m_banana;
     std::unique_ptr<KSound> m_dinoSound;
     CJungleHuntState m_state;
-    std::function<void()> m_observer;
 };

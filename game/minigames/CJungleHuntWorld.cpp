@@ -129,7 +129,7 @@ void CJungleHunt::UpdateBanana()
     if (s.bananaCounter == kBananaAppears)
     {
         s.bananaX = std::rand() % 700 + 50;
-        GGame::Get()->PlaySound(7, false, 100);
+        GGame::Get()->PlaySound(kSoundFruitAppears, false, 100);
         s.bananaOpacity = 0;
     }
     if (s.bananaCounter == kBananaGone)
@@ -153,7 +153,7 @@ void CJungleHunt::UpdateBanana()
         s.ringRadius = 0;
         s.ringX = float(s.bananaX + 10);
         s.ringY = float(top + 15);
-        GGame::Get()->PlaySound(8, false, 100);
+        GGame::Get()->PlaySound(kSoundFruit, false, 100);
         s.bananaCounter = 0;
         s.pendingHeal = 70;
     }

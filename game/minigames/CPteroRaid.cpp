@@ -4,8 +4,8 @@
 
 #include "engine/KClock.h"
 #include "engine/KInput.h"
+#include "game/GAssets.h"
 #include "game/GGame.h"
-#include "game/GPause.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,11 +41,12 @@ float Random1001()
 }
 } // namespace
 
-CPteroRaid::CPteroRaid(KWindow* display, GHero* status, GHealth* health, KGraphic* tiles)
-    : m_display(display), m_status(status), m_health(health), m_tiles(tiles),
-      m_progressBar(GGame::Get()->GetProgressBarPicture()), m_background(LoadSmooth("minigamebg2.tga")),
-      m_debris(LoadSmooth("debris.tga")),
-      m_ground(LoadSmooth("jhground.png")), m_pterodactyl{LoadSmooth("ptero1.tga"), LoadSmooth("ptero2.tga")}
+CPteroRaid::CPteroRaid(const CMinigameParts& parts)
+    : CMinigame(parts), m_tiles(parts.tiles), m_progressBar(GGame::Get()->GetProgressBarPicture()),
+      m_background(LoadSmooth(PictureFile("minigamebg2.tga"))),
+      m_debris(LoadSmooth(PictureFile("debris.tga"))),
+      m_ground(LoadSmooth(PictureFile("jhground.png"))), m_pterodactyl{LoadSmooth(PictureFile("ptero1.tga")),
+                                                                       LoadSmooth(PictureFile("ptero2.tga"))}
 {
     // The tiles picture the campaign loaded for this game is smoothed like every picture it loads.
     if (m_tiles)
@@ -68,8 +69,7 @@ int32_t CPteroRaid::Run()
 {
     uint32_t t0 = GetMilliseconds();
     Reset();
-    GPause::Reset();
-    bool leftToMenu = false;
+    BeginFrames();
     do
     {
         const uint32_t t = GetMilliseconds();
@@ -83,21 +83,11 @@ int32_t CPteroRaid::Run()
         DrawPterodactyls();
         m_health->Draw(m_status->m_health, m_status->m_lives, m_state.fade < 1, 1, 1);
         DrawProgressGauge(m_progressBar, double(m_state.distance / kGoal), 0, 1);
-        if (m_observer)
-            m_observer();
-        if (GPause::Check(m_display, false) == GPauseChoice::Menu)
-        {
-            leftToMenu = true;
-            break;
-        }
-        m_display->SetBrightness(m_state.fade);
-        m_display->FlipBackBuffer(true, true);
-        if ((m_state.won && m_state.fade <= 0) || m_state.lost)
+        if (!PresentFrame(m_state.fade) || (m_state.won && m_state.fade <= 0) || m_state.lost)
             break;
         t0 = t;
     } while (!m_display->IsQuit());
-    GPause::EndStage();
-    return leftToMenu ? kResultLeftToMenu : m_state.won ? kPassed : kFailed;
+    return EndFrames(m_state.won);
 }
 
 void CPteroRaid::Reset()
@@ -216,7 +206,7 @@ void CPteroRaid::DropRock(const CPterodactyl& pterodactyl)
     free->y = float(pterodactyl.y + GetWingOffset(GetFrame(pterodactyl.wingPhase)) + 93);
     free->fallSpeed = 4;
     free->active = true;
-    GGame::Get()->PlaySound(14, true, 45);
+    GGame::Get()->PlaySound(kSoundRockDrop, true, 45);
 }
 
 void CPteroRaid::UpdateRocks()
@@ -248,7 +238,7 @@ void CPteroRaid::BreakRock(CFallingRock& rock)
     rock.y = kRockGround;
     rock.fallSpeed = 0;
     rock.breakCounter = 1;
-    GGame::Get()->StopSound(14);
+    GGame::Get()->StopSound(kSoundRockDrop);
     // Neighbouring pieces are never of the same kind.
     int32_t previous = 1;
     for (CRockPiece& piece : rock.pieces)
@@ -269,7 +259,7 @@ void CPteroRaid::BreakRock(CFallingRock& rock)
         }
         piece.speedX = speed;
     }
-    GGame::Get()->PlaySound(21, true, 70);
+    GGame::Get()->PlaySound(kSoundRockBreak, true, 70);
 }
 
 // False when the hero's step ended with a reset.

@@ -3,13 +3,10 @@
 #pragma once
 
 #include "engine/KGraphic.h"
-#include "engine/KWindow.h"
-#include "game/GHealth.h"
-#include "game/GHero.h"
+#include "game/minigames/CMinigame.h"
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 struct CPterodactyl
@@ -57,26 +54,19 @@ struct CPteroRaidState
     std::array<CFallingRock, 16> rocks;
 };
 
-class CPteroRaid
+class CPteroRaid : public CMinigame
 {
 public:
-    static constexpr int32_t kPassed = 3;
-    static constexpr int32_t kFailed = 1;
     static constexpr float kDropped = -1;
     static constexpr int32_t kHeroY = 429;
 
-    // Keeps the objects (none owned) and loads the raid's pictures.
-    CPteroRaid(KWindow* display, GHero* status, GHealth* health, KGraphic* tiles);
-    ~CPteroRaid();
-    CPteroRaid(const CPteroRaid&) = delete;
-    CPteroRaid& operator=(const CPteroRaid&) = delete;
+    // Keeps the parts (the status, the health indicator and the tiles) and loads the raid's
+    // pictures.
+    explicit CPteroRaid(const CMinigameParts& parts);
+    ~CPteroRaid() override;
 
-    // Plays to the end: 3 when the hero got through, 1 when the last life was lost or the
-    // window was closed.
-    int32_t Run();
+    int32_t Run() override;
 
-    // Called once a frame just before it is presented (the harness's trace and screenshots).
-    void SetFrameObserver(std::function<void()> observer) { m_observer = std::move(observer); }
     const CPteroRaidState& GetState() const { return m_state; }
     // Tests set scenes up through this between frames.
     CPteroRaidState& GetState() { return m_state; }
@@ -97,9 +87,6 @@ private:
     void DrawRocks();
     void DrawPterodactyls();
 
-    KWindow* m_display;
-    GHero* m_status;
-    GHealth* m_health;
     KGraphic* m_tiles;
     KGraphic* m_progressBar = nullptr;
     std::unique_ptr<KGraphic> m_background;
@@ -107,5 +94,4 @@ private:
     std::unique_ptr<KGraphic> m_ground;
     std::array<std::unique_ptr<KGraphic>, 2> m_pterodactyl;
     CPteroRaidState m_state;
-    std::function<void()> m_observer;
 };

@@ -6,6 +6,8 @@
 #include "support/SoundFixtures.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -58,6 +60,18 @@ protected:
     }
 };
 } // namespace
+
+TEST(SoundTable, EverySlotKeepsItsNumberAndFile)
+{
+    // Slot by slot, as the named slots fill it; rockfall and click fill two slots each.
+    const std::vector<std::string> expected = {
+        "rockfall.ogg",    "roll.ogg",        "climb1.ogg",   "wood03.ogg",    "jump.wav",     "dinodie1.ogg",
+        "dinodie2.ogg",    "appearfruit.ogg", "fruit1.ogg",   "ouch.wav",      "drop1.ogg",    "drop2.ogg",
+        "drop3.ogg",       "click.ogg",       "rockdrop.ogg", "rockfall.ogg",  "waterjet.ogg", "flue.ogg",
+        "menuappears.ogg", "death.ogg",       "click.ogg",    "rockbreak.ogg", "oeuf.wav",     "rusty.ogg",
+    };
+    EXPECT_EQ(std::vector<std::string>(kSoundFiles.begin(), kSoundFiles.end()), expected);
+}
 
 TEST_F(GGameSoundTest, PlayingSoundIsLeftAloneUnlessRestarted)
 {

@@ -33,10 +33,10 @@ void Hold(Plan& plan, size_t from, size_t count, uint8_t keys)
         plan[f] = keys;
 }
 
-std::vector<Change> ChangesFor(MinigameKind kind)
+std::vector<Change> ChangesFor(CMinigameKind kind)
 {
     std::vector<Change> changes;
-    if (kind == MinigameKind::JungleHunt)
+    if (kind == CMinigameKind::JungleHunt)
     {
         changes.push_back({"jump", [](Plan& p, size_t s, size_t) { p[s] = kHoldRight | kHoldUp; }});
         changes.push_back({"jump on the spot", [](Plan& p, size_t s, size_t)
@@ -91,7 +91,7 @@ std::string PlanToScript(const Plan& plan)
     return script;
 }
 
-Outcome Solver::Play(MinigameKind kind, const Plan& plan, uint32_t horizon)
+Outcome Solver::Play(CMinigameKind kind, const Plan& plan, uint32_t horizon)
 {
     Outcome outcome;
     MinigameRun run;
@@ -128,7 +128,7 @@ Outcome Solver::Play(MinigameKind kind, const Plan& plan, uint32_t horizon)
     return outcome;
 }
 
-bool Solver::Repair(MinigameKind kind, Plan& plan)
+bool Solver::Repair(CMinigameKind kind, Plan& plan)
 {
     const std::vector<Change> changes = ChangesFor(kind);
     for (int round = 0; round < 200; ++round)
@@ -183,7 +183,7 @@ bool Solver::WalkSwitches(Plan& plan)
     size_t flip = 0;
     bool matched = false;
     MinigameRun run;
-    run.kind = MinigameKind::ElevatorPuzzle;
+    run.kind = CMinigameKind::ElevatorPuzzle;
     run.script = "# decided frame by frame\n";
     run.observer = [&](const MinigameFrame& frame)
     {
@@ -226,7 +226,7 @@ bool Solver::WalkSwitches(Plan& plan)
     if (!matched)
         return false;
     // The recorded keys, played back as a script, must win by themselves.
-    const Outcome outcome = Play(MinigameKind::ElevatorPuzzle, plan, 4000);
+    const Outcome outcome = Play(CMinigameKind::ElevatorPuzzle, plan, 4000);
     std::fprintf(stderr, "switch walk: %s in %u frames\n", outcome.result == 3 ? "won" : "lost",
                  outcome.frames);
     return outcome.result == 3 && !outcome.hit;

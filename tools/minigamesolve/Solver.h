@@ -40,9 +40,9 @@ public:
     Solver(GGame& game, NullDisplay& display) : m_game(game), m_display(display) {}
 
     // Plays the plan until the hero is first hit, the mini-game ends, or horizon frames.
-    Outcome Play(MinigameKind kind, const Plan& plan, uint32_t horizon);
+    Outcome Play(CMinigameKind kind, const Plan& plan, uint32_t horizon);
     // Changes the plan where the hero is first hit until he gets through untouched.
-    bool Repair(MinigameKind kind, Plan& plan);
+    bool Repair(CMinigameKind kind, Plan& plan);
     // Walks the switches so that the lamps go through all 16 patterns, one switch at a time.
     bool WalkSwitches(Plan& plan);
 

@@ -12,7 +12,7 @@
 
 int main(int argc, char** argv)
 {
-    MinigameKind kind;
+    CMinigameKind kind;
     if (argc != 3 || !ParseMinigameName(argv[1], kind))
     {
         std::fprintf(stderr, "usage: minigamesolve jungle|ptero|elevator OUT\n");
@@ -27,7 +27,7 @@ int main(int argc, char** argv)
 
     Plan plan;
     bool solved;
-    if (kind == MinigameKind::ElevatorPuzzle)
+    if (kind == CMinigameKind::ElevatorPuzzle)
         solved = solver.WalkSwitches(plan);
     else
     {

@@ -1,5 +1,6 @@
 // picturegen: draws every picture the game shows and writes them into the data folder, with one
-// contact sheet per group for review.
+// contact sheet per group for review. It draws exactly the pictures of the game's list of data
+// files, and fails when the two differ.
 //
 //   picturegen DATA_FOLDER SHEET_FOLDER TILE_CATALOGUE [--only NAME,NAME...]
 //   picturegen --icons FOLDER      the icon alone: gravolith-SIZE.png and gravolith.svg
@@ -7,6 +8,7 @@
 #include "Icons.h"
 #include "ImageFiles.h"
 #include "Picture.h"
+#include "game/GAssets.h"
 
 #include <algorithm>
 #include <chrono>
@@ -52,6 +54,29 @@ int WriteIcons(const std::string& folder)
     if (!ok)
         std::fprintf(stderr, "picturegen: cannot write the icons into %s\n", folder.c_str());
     return ok ? 0 : 1;
+}
+
+// Every picture drawn as data is listed, every listed picture is drawn, and every name given to
+// --only is listed.
+std::string CheckAgainstList(const std::vector<pg::Pictures>& results, const std::set<std::string>& only)
+{
+    std::string errors;
+    std::set<std::string> drawn;
+    for (const pg::Pictures& group : results)
+        for (const pg::Picture& p : group)
+            if (!p.sheetOnly)
+            {
+                drawn.insert(p.name);
+                if (!IsListedFile(kAssetPicture, p.name))
+                    errors += "draws " + p.name + ", which game/GAssets.h does not list\n";
+            }
+    for (const GAsset& asset : kAssets)
+        if (asset.kind == kAssetPicture && !drawn.count(asset.name))
+            errors += std::string("game/GAssets.h lists ") + asset.name + ", which nothing draws\n";
+    for (const std::string& name : only)
+        if (!IsListedFile(kAssetPicture, name))
+            errors += "--only " + name + ": not a listed picture\n";
+    return errors;
 }
 
 struct Group
@@ -122,6 +147,7 @@ int main(int argc, char** argv)
     std::thread second(run, 1);
     run(0);
     second.join();
+    errors[0] += CheckAgainstList(results, only);
     // The pictures put together as the game shows them, for review only.
     if (only.empty() &&
         std::all_of(errors.begin(), errors.end(), [](const std::string& e) { return e.empty(); }))

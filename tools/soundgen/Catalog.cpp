@@ -3,6 +3,9 @@
 
 #include "Effects.h"
 #include "Music.h"
+#include "game/GAssets.h"
+
+#include <algorithm>
 
 namespace soundgen
 {
@@ -83,5 +86,26 @@ const std::vector<SoundSpec>& Catalog()
         Piece("gameover.ogg", GameOverMusic, 22.0, 0.0, 0.0, 2.0),
     };
     return catalog;
+}
+
+std::string CheckCatalogAgainstList()
+{
+    std::string errors;
+    for (const SoundSpec& spec : Catalog())
+        if (!IsListedFile(spec.IsMusic() ? kAssetMusic : kAssetEffect, spec.name))
+            errors += "makes " + spec.RelativePath() + ", which game/GAssets.h does not list\n";
+    for (const GAsset& asset : kAssets)
+    {
+        if (asset.kind == kAssetPicture)
+            continue;
+        const bool made =
+            std::any_of(Catalog().begin(), Catalog().end(),
+                        [&](const SoundSpec& spec)
+                        { return spec.name == asset.name && spec.IsMusic() == (asset.kind == kAssetMusic); });
+        if (!made)
+            errors +=
+                std::string("game/GAssets.h lists ") + asset.name + ", which the catalogue does not make\n";
+    }
+    return errors;
 }
 } // namespace soundgen

@@ -28,6 +28,9 @@ struct SoundSpec
 };
 
 const std::vector<SoundSpec>& Catalog();
+// The catalogue makes exactly the effects and the music of the game's list of data files; the
+// differences, one a line, or nothing.
+std::string CheckCatalogAgainstList();
 
 struct FileReport
 {

@@ -55,6 +55,11 @@ int main(int argc, char** argv)
     }
     if (outDir.empty())
         return Usage();
+    if (const std::string mismatch = CheckCatalogAgainstList(); !mismatch.empty())
+    {
+        std::fprintf(stderr, "soundgen: %s", mismatch.c_str());
+        return 1;
+    }
 
     std::vector<const SoundSpec*> todo;
     for (const SoundSpec& spec : Catalog())

@@ -28,7 +28,7 @@ protected:
     // frame, says stop.
     int32_t Play(const std::function<bool(uint32_t, CElevatorPuzzleState&)>& each)
     {
-        CElevatorPuzzle puzzle(&m_display);
+        CElevatorPuzzle puzzle({&m_display, m_status.get(), m_health.get()});
         const uint32_t start = m_display.m_presents;
         puzzle.SetFrameObserver(
             [&]
@@ -38,7 +38,7 @@ protected:
             });
         m_display.m_quit = false;
         m_display.m_closeAfter = 0;
-        return puzzle.Run(m_status.get(), m_health.get());
+        return puzzle.Run();
     }
     void PlayFrames(uint32_t count)
     {

@@ -22,11 +22,11 @@ protected:
         m_level->LoadLevelPictures(2);
         m_tiles = m_game->LoadDataPicture("tiles1.tga", false);
         m_wheel = m_game->LoadDataPicture("wheel.tga", false);
-        m_hunt.SetDisplay(&m_display);
+        m_hunt = std::make_unique<CJungleHunt>(Parts());
     }
     void TearDown() override
     {
-        m_hunt.ClearDisplay();
+        m_hunt.reset();
         m_level.reset();
         MiniGameFixture::TearDown();
     }
@@ -35,20 +35,31 @@ protected:
     // end of every frame and may end the run by returning false.
     int32_t Play(uint32_t maxFrames, const std::function<bool(uint32_t, CJungleHuntState&)>& each)
     {
-        return PlayWith(m_hunt, maxFrames, each);
+        return PlayWith(*m_hunt, maxFrames, each);
     }
     int32_t PlayWith(CJungleHunt& hunt, uint32_t maxFrames,
                      const std::function<bool(uint32_t, CJungleHuntState&)>& each)
     {
         m_display.m_closeAfter = maxFrames;
-        hunt.SetDisplay(&m_display);
         hunt.SetFrameObserver(
             [&]
             {
                 if (!each(m_display.m_presents, hunt.GetState()))
                     m_display.m_closeAfter = m_display.m_presents + 1;
             });
-        return hunt.Run(m_status.get(), m_health.get(), m_tiles.get(), m_wheel.get(), m_level.get());
+        return hunt.Run();
+    }
+
+    CMinigameParts Parts()
+    {
+        CMinigameParts parts;
+        parts.display = &m_display;
+        parts.status = m_status.get();
+        parts.health = m_health.get();
+        parts.tiles = m_tiles.get();
+        parts.wheel = m_wheel.get();
+        parts.level = m_level.get();
+        return parts;
     }
 
     static void ClearRocks(CJungleHuntState& s)
@@ -69,7 +80,7 @@ protected:
     std::unique_ptr<GLevel> m_level;
     std::unique_ptr<KGraphic> m_tiles;
     std::unique_ptr<KGraphic> m_wheel;
-    CJungleHunt m_hunt;
+    std::unique_ptr<CJungleHunt> m_hunt;
 };
 } // namespace
 
@@ -280,7 +291,7 @@ TEST_F(CJungleHuntTest, ARockSpawnedWithin200PixelsOfTheOtherIsPushed300Further)
         pushed += expected != x1;
 
         std::srand(seed);
-        CJungleHunt hunt; // a new one: the first rock is compared with the other's last place
+        CJungleHunt hunt(Parts()); // a new one: the first rock is compared with the other's last place
         PlayWith(hunt, 0,
                  [&](uint32_t, CJungleHuntState& s)
                  {

@@ -16,7 +16,8 @@ protected:
     {
         MiniGameFixture::SetUp();
         m_tiles = m_game->LoadDataPicture("tiles2.tga", false);
-        m_raid = std::make_unique<CPteroRaid>(&m_display, m_status.get(), m_health.get(), m_tiles.get());
+        m_raid = std::make_unique<CPteroRaid>(
+            CMinigameParts{&m_display, m_status.get(), m_health.get(), m_tiles.get()});
     }
     void TearDown() override
     {
@@ -203,6 +204,6 @@ TEST_F(CPteroRaidTest, ALostLifeStartsTheWalkAgainAndTheLastOneFails)
         });
     EXPECT_EQ(result, CPteroRaid::kFailed);
     EXPECT_TRUE(checkedReset);
-    EXPECT_EQ(m_status->m_lives, 1); // the last life is not taken
+    EXPECT_EQ(m_status->m_lives, 1);         // the last life is not taken
     EXPECT_LT(m_display.m_presents, 10000u); // lost, not closed
 }

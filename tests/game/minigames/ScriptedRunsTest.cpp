@@ -34,7 +34,7 @@ protected:
         bool everHit = false;
     };
 
-    Played Play(MinigameKind kind, const std::string& script, uint32_t maxFrames)
+    Played Play(CMinigameKind kind, const std::string& script, uint32_t maxFrames)
     {
         Played played;
         MinigameRun run;
@@ -60,8 +60,8 @@ protected:
 
 TEST_F(ScriptedRunsTest, TheSolutionScriptsWinUntouched)
 {
-    for (MinigameKind kind :
-         {MinigameKind::JungleHunt, MinigameKind::PteroRaid, MinigameKind::ElevatorPuzzle})
+    for (CMinigameKind kind :
+         {CMinigameKind::JungleHunt, CMinigameKind::PteroRaid, CMinigameKind::ElevatorPuzzle})
     {
         const std::string script = ReadSolution(GetMinigameName(kind));
         ASSERT_FALSE(script.empty()) << GetMinigameName(kind);
@@ -76,14 +76,14 @@ TEST_F(ScriptedRunsTest, TheSolutionScriptsWinUntouched)
 TEST_F(ScriptedRunsTest, StandingStillLosesEveryLife)
 {
     // The run and the raid fail; the puzzle only ever restarts, until the window closes.
-    for (MinigameKind kind : {MinigameKind::JungleHunt, MinigameKind::PteroRaid})
+    for (CMinigameKind kind : {CMinigameKind::JungleHunt, CMinigameKind::PteroRaid})
     {
         const Played played = Play(kind, "", 20000);
         EXPECT_EQ(played.result, 1) << GetMinigameName(kind);
         EXPECT_EQ(played.lives, 1) << GetMinigameName(kind);
         EXPECT_LT(played.frames, 20000u) << GetMinigameName(kind);
     }
-    const Played puzzle = Play(MinigameKind::ElevatorPuzzle, "", 5000);
+    const Played puzzle = Play(CMinigameKind::ElevatorPuzzle, "", 5000);
     EXPECT_EQ(puzzle.result, 1);
     EXPECT_EQ(puzzle.frames, 5000u);
     EXPECT_EQ(puzzle.lives, 1); // caught twice in 5000 frames
@@ -98,7 +98,7 @@ TEST_F(ScriptedRunsTest, TheSwitchWalkWinsWhateverThePattern)
     {
         SetClockSource(ClockSource::Virtual);
         WaitMilliseconds(int32_t(t), false);
-        CElevatorPuzzle puzzle(&m_display);
+        CElevatorPuzzle puzzle({&m_display, m_status.get(), m_health.get()});
         bool first = true;
         puzzle.SetFrameObserver(
             [&]
@@ -116,7 +116,7 @@ TEST_F(ScriptedRunsTest, TheSwitchWalkWinsWhateverThePattern)
         m_status->m_lives = 3;
         m_display.m_quit = false;
         m_display.m_closeAfter = m_display.m_presents + 3000;
-        EXPECT_EQ(puzzle.Run(m_status.get(), m_health.get()), 3) << t;
+        EXPECT_EQ(puzzle.Run(), 3) << t;
         EXPECT_EQ(m_status->m_lives, 3) << t;
     }
     EXPECT_GE(differences.size(), 8u);

@@ -2,12 +2,15 @@
 // with something in them and nothing spilling between them, cycles that close, and feet, centres
 // and openings where the game's drawing code expects them.
 #include "PictureFile.h"
+#include "game/GAssets.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
+#include <string_view>
 
 namespace
 {
@@ -180,6 +183,14 @@ TEST(GeneratedPictures, HaveTheSizesAndFormatsTheGameReads)
         ASSERT_TRUE(img.error.empty()) << s.name << ": " << img.error;
         EXPECT_EQ(img.width, s.width) << s.name;
         EXPECT_EQ(img.height, s.height) << s.name;
+    }
+    // Every picture of the game's list has its size checked here.
+    for (const GAsset& asset : kAssets)
+    {
+        if (asset.kind != kAssetPicture)
+            continue;
+        const auto sized = [&](const Size& s) { return std::string_view(s.name) == asset.name; };
+        EXPECT_TRUE(std::any_of(std::begin(kSizes), std::end(kSizes), sized)) << asset.name;
     }
 }
 

@@ -3,6 +3,7 @@
 // runs. The mix is pulled without a sound card.
 #include "engine/KSound.h"
 #include "engine/platform/PlatformAudio.h"
+#include "game/GAssets.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -15,13 +16,15 @@
 
 namespace
 {
-const char* const kEffects[] = {
-    "rockfall.ogg", "roll.ogg",        "climb1.ogg",   "wood03.ogg",   "jump.wav",  "dinodie1.ogg",
-    "dinodie2.ogg", "appearfruit.ogg", "fruit1.ogg",   "ouch.wav",     "drop1.ogg", "drop2.ogg",
-    "drop3.ogg",    "click.ogg",       "rockdrop.ogg", "waterjet.ogg", "flue.ogg",  "menuappears.ogg",
-    "death.ogg",    "rockbreak.ogg",   "oeuf.wav",     "rusty.ogg",    "dino.ogg",
-};
-const char* const kMusic[] = {"title.ogg", "music1.ogg", "music2.ogg", "music3.ogg", "gameover.ogg"};
+// The game's list of data files: its effects and its music.
+std::vector<const char*> Listed(GAssetKind kind)
+{
+    std::vector<const char*> names;
+    for (const GAsset& asset : kAssets)
+        if (asset.kind == kind)
+            names.push_back(asset.name);
+    return names;
+}
 
 struct Pulled
 {
@@ -69,7 +72,7 @@ protected:
 
 TEST_F(GameLoadsSounds, EveryEffectLoadsAsASampleAndPlaysToItsEnd)
 {
-    for (const char* name : kEffects)
+    for (const char* name : Listed(kAssetEffect))
     {
         SCOPED_TRACE(name);
         KSound sound;
@@ -86,7 +89,7 @@ TEST_F(GameLoadsSounds, EveryEffectLoadsAsASampleAndPlaysToItsEnd)
 
 TEST_F(GameLoadsSounds, EveryPieceOfMusicStreamsAtTheMusicVolume)
 {
-    for (const char* name : kMusic)
+    for (const char* name : Listed(kAssetMusic))
     {
         SCOPED_TRACE(name);
         KSound music;
