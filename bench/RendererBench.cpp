@@ -1,8 +1,8 @@
 // The heavy-frame benchmark of the software back end: (a) KGraphicD3D on the software device and
 // (b) the same frame through SDL2's own software renderer, in one run, with the ratio of the
 // medians at the end. Usage and results: BENCHMARKS.md.
-#include "engine/dx/KDxView.h"
-#include "engine/dx/KGraphicD3D.h"
+#include "engine/software/KDxView.h"
+#include "engine/software/KGraphicD3D.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

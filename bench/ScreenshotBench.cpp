@@ -4,8 +4,8 @@
 #include "app/Screenshot.h"
 #include "engine/KClock.h"
 #include "engine/KGraphic.h"
-#include "engine/dx/KGraphicD3D.h"
-#include "engine/dx/KWindowDX.h"
+#include "engine/software/KGraphicD3D.h"
+#include "engine/software/KWindowDX.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,10 +2,10 @@
 #include "engine/KRenderers.h"
 
 #include "engine/KClock.h"
-#include "engine/dx/KGraphicD3D.h"
-#include "engine/dx/KWindowDX.h"
 #include "engine/gl/KGraphicGL.h"
 #include "engine/gl/KWindowGL.h"
+#include "engine/software/KGraphicD3D.h"
+#include "engine/software/KWindowDX.h"
 
 #include <cstring>
 #include <new>

@@ -1,8 +1,8 @@
 // Loading, making and drawing pictures on the software device.
-#include "engine/dx/KGraphicD3D.h"
+#include "engine/software/KGraphicD3D.h"
 
 #include "engine/KImage.h"
-#include "engine/dx/KDxPixel.h"
+#include "engine/software/KDxPixel.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // that all of them can be marked lost at once when the window's own surface is recreated.
 #pragma once
 
-#include "engine/dx/KDxSurface.h"
+#include "engine/software/KDxSurface.h"
 
 #include <memory>
 #include <vector>

@@ -3,7 +3,7 @@
 // surface is recreated. Made by KDxDisplay; shared between its owner and the device.
 #pragma once
 
-#include "engine/dx/KDxTypes.h"
+#include "engine/software/KDxTypes.h"
 
 #include <cstdint>
 #include <memory>

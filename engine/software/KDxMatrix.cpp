@@ -1,5 +1,5 @@
 // The matrix helpers of the device's vocabulary.
-#include "engine/dx/KDxTypes.h"
+#include "engine/software/KDxTypes.h"
 
 #include <cmath>
 

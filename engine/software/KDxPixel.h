@@ -3,7 +3,7 @@
 // bit for bit; the tests hold them to it.
 #pragma once
 
-#include "engine/dx/KDxTypes.h"
+#include "engine/software/KDxTypes.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // The whole-frame view and the fade of the software display.
-#include "engine/dx/KDxView.h"
+#include "engine/software/KDxView.h"
 
 void DxSetView(KDxDevice& device, const KDxSurfacePtr& backBuffer, int16_t width, int16_t height,
                float offsetX, float offsetY, float angle, float zoom, bool clear, uint32_t clearColor)

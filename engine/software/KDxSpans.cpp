@@ -1,7 +1,7 @@
 // From spans to pixels: texture sampling (point or bilinear, wrap or clamp), Gouraud colour,
 // and the fast paths: whole texel rows handed straight to the row kernels when a span maps
 // texels one to one onto pixels, and zoomed pictures sampled a texture row at a time.
-#include "engine/dx/KDxRasterizer.h"
+#include "engine/software/KDxRasterizer.h"
 
 #include <algorithm>
 #include <cmath>

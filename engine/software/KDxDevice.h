@@ -3,9 +3,9 @@
 // (KWindowDX) and used through it by the pictures (KGraphicD3D).
 #pragma once
 
-#include "engine/dx/KDxKernels.h"
-#include "engine/dx/KDxRasterizer.h"
-#include "engine/dx/KDxSurface.h"
+#include "engine/software/KDxKernels.h"
+#include "engine/software/KDxRasterizer.h"
+#include "engine/software/KDxSurface.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The row kernels: every vector set gives the scalar set's pixels, and the per-mode formulas are
 // the one blend equation.
-#include "engine/dx/KDxKernels.h"
+#include "engine/software/KDxKernels.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Grabs of the back buffer into a picture, and screenshots written through the picture files.
-#include "engine/dx/KGraphicD3D.h"
+#include "engine/software/KGraphicD3D.h"
 
 #include "engine/KImage.h"
-#include "engine/dx/KDxPixel.h"
+#include "engine/software/KDxPixel.h"
 
 namespace
 {

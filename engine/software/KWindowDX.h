@@ -5,8 +5,8 @@
 #pragma once
 
 #include "engine/KWindowSDL.h"
-#include "engine/dx/KDxDevice.h"
-#include "engine/dx/KDxDisplay.h"
+#include "engine/software/KDxDevice.h"
+#include "engine/software/KDxDisplay.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 // The AVX2 row kernels: eight pixels a step, used only where the processor has AVX2. Everything
 // compiled for AVX2 stays in this file's anonymous namespace so no shared inline code gets it.
-#include "engine/dx/KDxKernels.h"
+#include "engine/software/KDxKernels.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -75,7 +75,7 @@ struct V
     }
 };
 
-#include "engine/dx/KDxKernelsSimd.h"
+#include "engine/software/KDxKernelsSimd.h"
 
 // Eight pixels a step, their four texels gathered; the last few with the gathers and the store
 // masked, so that lanes past the span read and write nothing.

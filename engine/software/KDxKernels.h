@@ -3,7 +3,7 @@
 // Three sets give the same pixels: scalar, SSE2 and AVX2, the best one chosen at run time.
 #pragma once
 
-#include "engine/dx/KDxPixel.h"
+#include "engine/software/KDxPixel.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 // Surface memory, locking, colour fills (made at once or deferred) and the sampling copy of
 // 16-bit textures.
-#include "engine/dx/KDxSurface.h"
+#include "engine/software/KDxSurface.h"
 
-#include "engine/dx/KDxPixel.h"
+#include "engine/software/KDxPixel.h"
 
 #include <algorithm>
 #include <cstring>
@@ -31,8 +31,7 @@ KDxRect Clip(const KDxRect* rect, int32_t width, int32_t height)
 }
 
 // One value into count pixels of 16 or 32 bits, four vector stores a step.
-template <typename Pixel>
-void FillPixels(Pixel* row, Pixel value, int32_t count)
+template <typename Pixel> void FillPixels(Pixel* row, Pixel value, int32_t count)
 {
     int32_t i = 0;
 #if defined(__SSE2__)

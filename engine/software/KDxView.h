@@ -2,7 +2,7 @@
 // rigs of the tests and the benchmark: the view (turn, zoom, offset, clear) and the fade.
 #pragma once
 
-#include "engine/dx/KDxDevice.h"
+#include "engine/software/KDxDevice.h"
 
 #include <cstdint>
 

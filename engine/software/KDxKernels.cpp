@@ -1,5 +1,5 @@
 // The scalar row kernels (the reference the vector sets must match) and the choice of set.
-#include "engine/dx/KDxKernels.h"
+#include "engine/software/KDxKernels.h"
 
 #include <cstdlib>
 #include <cstring>

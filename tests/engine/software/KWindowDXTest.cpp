@@ -1,11 +1,11 @@
 // The software display on SDL's dummy driver: the shared window suite, and what only this back
 // end does: the offset applied after the zoom, the packed clear colour, brightness never below
 // 0, full screen in a 16-bit back buffer, and pictures kept across resizes and switches.
-#include "engine/dx/KWindowDX.h"
+#include "engine/software/KWindowDX.h"
 #include "../KWindowSuite.h"
 #include "engine/KClock.h"
 #include "engine/KImage.h"
-#include "engine/dx/KGraphicD3D.h"
+#include "engine/software/KGraphicD3D.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

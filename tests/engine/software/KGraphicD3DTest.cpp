@@ -1,9 +1,9 @@
 // Pictures on the software device: texture sizes and formats, the colour key, modulation of
 // opaque blits, filters kept across loads, the turned blit without a turn, grabs, lost pictures
 // reloading, shapes and screenshots. Drawn headless into a back buffer without a window.
-#include "engine/dx/KGraphicD3D.h"
+#include "engine/software/KGraphicD3D.h"
 #include "engine/KImage.h"
-#include "engine/dx/KDxView.h"
+#include "engine/software/KDxView.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // rule. Only KDxDevice uses it; the device hands it its states once per draw.
 #pragma once
 
-#include "engine/dx/KDxKernels.h"
-#include "engine/dx/KDxSurface.h"
+#include "engine/software/KDxKernels.h"
+#include "engine/software/KDxSurface.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
 // The device's states, transforms and primitive assembly; pixels are the rasterizer's.
-#include "engine/dx/KDxDevice.h"
+#include "engine/software/KDxDevice.h"
 
-#include "engine/dx/KDxPixel.h"
+#include "engine/software/KDxPixel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 // The device's rasterization rules and its fast paths: pixel centres on integer coordinates,
 // the top-left fill rule, texels landing on pixels after the half-pixel shift, and every fast
 // path giving the general path's pixels on random draws.
-#include "engine/dx/KDxDevice.h"
-#include "engine/dx/KDxDisplay.h"
+#include "engine/software/KDxDevice.h"
+#include "engine/software/KDxDisplay.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // by this program again in a child process on Mesa's llvmpipe, offscreen).
 #include "engine/KImage.h"
 #include "engine/KRenderers.h"
-#include "engine/dx/KWindowDX.h"
+#include "engine/software/KWindowDX.h"
 #include "support/Process.h"
 #include "support/TempFolder.h"
 #include "support/TestScene.h"

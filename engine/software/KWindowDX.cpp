@@ -1,9 +1,9 @@
 // KWindowDX: the back buffer and its device, the view, the fade and how a frame is shown.
-#include "engine/dx/KWindowDX.h"
+#include "engine/software/KWindowDX.h"
 
 #include "engine/KMessages.h"
-#include "engine/dx/KDxView.h"
-#include "engine/dx/KGraphicD3D.h"
+#include "engine/software/KDxView.h"
+#include "engine/software/KGraphicD3D.h"
 
 #include <algorithm>
 #include <new>

@@ -1,5 +1,5 @@
 // Surface creation and the lost-surface rule.
-#include "engine/dx/KDxDisplay.h"
+#include "engine/software/KDxDisplay.h"
 
 #include <algorithm>
 #include <new>

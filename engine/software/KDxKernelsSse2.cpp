@@ -1,5 +1,5 @@
 // The SSE2 row kernels: four pixels a step. SSE2 is part of every x86-64 processor.
-#include "engine/dx/KDxKernels.h"
+#include "engine/software/KDxKernels.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -55,7 +55,7 @@ struct V
     }
 };
 
-#include "engine/dx/KDxKernelsSimd.h"
+#include "engine/software/KDxKernelsSimd.h"
 
 // The four texels of a pixel in 16-bit lanes: the same two floored lerps as DxLerp, across then
 // down.

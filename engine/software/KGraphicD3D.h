@@ -4,8 +4,8 @@
 #pragma once
 
 #include "engine/KGraphic.h"
-#include "engine/dx/KDxDevice.h"
-#include "engine/dx/KDxDisplay.h"
+#include "engine/software/KDxDevice.h"
+#include "engine/software/KDxDisplay.h"
 
 #include <memory>
 #include <string>

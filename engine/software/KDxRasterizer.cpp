@@ -1,6 +1,6 @@
 // Primitive setup of the rasterizer: triangle edges with the top-left rule, axis-aligned
 // rectangles drawn as one piece, lines and points, and the attribute planes of each primitive.
-#include "engine/dx/KDxRasterizer.h"
+#include "engine/software/KDxRasterizer.h"
 
 #include <algorithm>
 #include <cmath>
