@@ -9,6 +9,7 @@
 #include "engine/KInputScript.h"
 #include "engine/platform/PlatformDialogs.h"
 #include "engine/platform/PlatformWindow.h"
+#include "game/GAssets.h"
 
 #include <algorithm>
 #include <array>
@@ -443,9 +444,9 @@ StartupAnswer ShowStartupDialog(bool& fullscreen, bool& gamepad)
         return StartupAnswer::Play;
 
     // The cave at night, cut from the story's background, fills the left of the dialog.
-    const KImage story = LoadDataImage("begin.jpg");
+    const KImage story = LoadDataImage(PictureFile("begin.jpg"));
     const Picture picture = Shrink(story, 250, 252, 270, 348, kPictureRect.width, kPictureRect.height);
-    const KImage fontImage = LoadDataImage("font.tga");
+    const KImage fontImage = LoadDataImage(PictureFile("font.tga"));
     const SmallFont font(fontImage, kTextScale);
     const SmallFont heading(fontImage, kHeadingScale);
 

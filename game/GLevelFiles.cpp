@@ -7,6 +7,7 @@
 #include "engine/KDiagnostics.h"
 #include "engine/KFile.h"
 #include "engine/KIniReader.h"
+#include "game/GAssets.h"
 #include "game/GGame.h"
 #include "game/GLevelGeometry.h"
 
@@ -22,9 +23,9 @@ constexpr int32_t kImageCapacity = 259; // 258 characters and the zero
 const char* GameTilePictureName(const std::string& name)
 {
     static constexpr const char* kRenames[][2] = {
-        {"tiles1foredit.tga", "tiles1.tga"},
-        {"tiles2foredit.tga", "tiles2.tga"},
-        {"tiles3foredit.tga", "tiles3.tga"},
+        {"tiles1foredit.tga", PictureFile("tiles1.tga")},
+        {"tiles2foredit.tga", PictureFile("tiles2.tga")},
+        {"tiles3foredit.tga", PictureFile("tiles3.tga")},
     };
     for (const auto& rename : kRenames)
         if (name == rename[0])
