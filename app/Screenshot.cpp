@@ -110,8 +110,7 @@ void ScreenshotKey::Finish()
 
 void ScreenshotKey::OnPresent(KBitmapFont* font, const char* note)
 {
-    const bool down = KInput::IsKeyDown(kKeyF12);
-    if (down && !m_held)
+    if (m_key.Begins(KInput::IsKeyDown(kKeyF12)))
     {
         if (!m_grabber)
             m_grabber = CreatePicture();
@@ -132,7 +131,6 @@ void ScreenshotKey::OnPresent(KBitmapFont* font, const char* note)
         else
             std::fprintf(stderr, "gravolith: the screen could not be read for a screenshot\n");
     }
-    m_held = down;
     if (m_noteFrames <= 0)
         return;
     m_noteFrames -= 1;

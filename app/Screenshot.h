@@ -4,6 +4,8 @@
 // hook.
 #pragma once
 
+#include "game/GLatch.h"
+
 #include <cstdint>
 #include <ctime>
 #include <memory>
@@ -39,7 +41,7 @@ public:
 private:
     std::unique_ptr<KGraphic> m_grabber;
     std::thread m_writer;
-    bool m_held = false;
+    GLatch m_key;
     int32_t m_noteFrames = 0;
 };
 

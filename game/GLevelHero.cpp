@@ -653,24 +653,24 @@ bool GLevel::MoveHeroClimbing()
 {
     GHeroMotion& h = m_hero.motion;
     const GArrows& in = m_hero.arrows;
+    const auto climb = [&h](int32_t step)
+    {
+        h.y += step;
+        h.drawY += step;
+        h.advance = true;
+        h.climbingUp = step < 0;
+        GGame::Get()->PlaySound(kSoundClimb, false, 100);
+    };
     bool acted = false;
     if (in.up)
     {
         acted = true;
-        h.y -= 2;
-        h.drawY -= 2;
-        h.advance = true;
-        h.climbingUp = true;
-        GGame::Get()->PlaySound(kSoundClimb, false, 100);
+        climb(-2);
     }
     if (in.down)
     {
         acted = true;
-        h.y += 2;
-        h.drawY += 2;
-        h.advance = true;
-        h.climbingUp = false;
-        GGame::Get()->PlaySound(kSoundClimb, false, 100);
+        climb(2);
     }
     if (in.left || in.right)
     {

@@ -24,13 +24,16 @@ public:
     // The catalogue the tools were built with.
     static const TileCatalogue& Builtin();
 
-private:
     struct Entry
     {
         int32_t code;
         std::string role;
         bool worlds[4]; // 1 to 3
     };
+    // Every line read, in the catalogue's order (the picture generator draws each tile from it).
+    const std::vector<Entry>& GetEntries() const { return m_entries; }
+
+private:
     std::vector<Entry> m_entries;
     std::string m_error; // why the built-in text could not be read, if it could not
 };

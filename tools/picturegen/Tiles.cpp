@@ -3,6 +3,7 @@
 #include "Noise.h"
 #include "Picture.h"
 #include "TileArt.h"
+#include "tools/levelc/TileCatalogue.h"
 
 #include <fstream>
 #include <map>
@@ -14,41 +15,23 @@ namespace pg
 
 namespace
 {
-struct Entry
-{
-    std::string role;
-    bool worlds[4] = {};
-};
+using Entry = levelsource::TileCatalogue::Entry;
 
+// The catalogue through the level tools' reader, its lines grouped by tile code.
 std::map<int, std::vector<Entry>> ReadCatalogue(const std::string& path)
 {
     std::ifstream in(path);
     if (!in)
         throw std::runtime_error("cannot read the tile catalogue " + path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    levelsource::TileCatalogue catalogue;
+    std::string error;
+    if (!catalogue.Read(text.str(), error))
+        throw std::runtime_error("tile catalogue " + error);
     std::map<int, std::vector<Entry>> codes;
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line))
-    {
-        ++number;
-        if (line.empty() || line[0] == '#')
-            continue;
-        std::istringstream fields(line);
-        int code = -1;
-        std::string worlds;
-        Entry e;
-        if (!(fields >> code >> worlds >> e.role) || code < 0 || code > 127)
-            throw std::runtime_error("tile catalogue line " + std::to_string(number) +
-                                     " is not 'code worlds role use'");
-        for (char c : worlds)
-        {
-            if (c < '1' || c > '3')
-                throw std::runtime_error("tile catalogue line " + std::to_string(number) +
-                                         ": worlds are 1, 2 or 3");
-            e.worlds[c - '0'] = true;
-        }
-        codes[code].push_back(e);
-    }
+    for (const Entry& entry : catalogue.GetEntries())
+        codes[entry.code].push_back(entry);
     return codes;
 }
 
