@@ -30,7 +30,7 @@
 
 const char* const kGameTraceHeader =
     "frame level state x y drawx drawy animation tick health lives wheelx wheely "
-    "velocity falling breaking ending";
+    "velocity falling breaking ending world";
 
 namespace
 {
@@ -64,13 +64,8 @@ void OnPresent(void* context)
     if (state->trace && level && level->GetWorld() >= 1 && level->GetMap().layerCount > 0 &&
         game->GetHeroStatus())
     {
-        const GHeroMotion& h = level->GetHero().motion;
-        const GWheel& w = level->GetWheel();
-        const GHero& status = *game->GetHeroStatus();
-        std::fprintf(state->trace, "%u %d-%d %d %d %d %d %d %d %d %d %d %d %d %.3f %d %d %d\n", frame,
-                     level->GetWorld(), level->GetLevel(), h.state, h.x, h.y, h.drawX, h.drawY, h.animation,
-                     h.tick, status.m_health, status.m_lives, w.x, w.y, double(w.velocity), int(w.falling),
-                     int(w.breaking), level->GetEnding());
+        std::fprintf(state->trace, "%u %d-%d %s\n", frame, level->GetWorld(), level->GetLevel(),
+                     LevelTraceColumns(*level, *game->GetHeroStatus()).c_str());
     }
     // As if the player closed the window: the game then ends the way it always does.
     if (state->stopAfter != 0 && frame + 1 >= state->stopAfter && !state->closeRequested)

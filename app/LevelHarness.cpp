@@ -14,16 +14,19 @@
 #include "game/GGame.h"
 #include "game/GLevel.h"
 #include "game/GLevelMapFile.h"
+#include "game/GStateDigest.h"
 #include "game/GTexts.h"
 
 #include <algorithm>
+#include <cinttypes>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
 
 const char* const kLevelTraceHeader =
-    "frame state x y drawx drawy animation tick health lives wheelx wheely velocity falling breaking ending";
+    "frame state x y drawx drawy animation tick health lives wheelx wheely velocity falling breaking ending "
+    "world";
 
 namespace
 {
@@ -53,13 +56,9 @@ void TakeScreenshot(void* context)
     state->screenshotKey.OnPresent(game ? game->GetFont() : nullptr, GetGameText(kTextScreenshotSaved));
 }
 
-void WriteTrace(std::FILE* out, uint32_t frame, GLevel& level, const GHero& status)
+void WriteTrace(std::FILE* out, uint32_t frame, const GLevel& level, const GHero& status)
 {
-    const GHeroMotion& h = level.GetHero().motion;
-    const GWheel& w = level.GetWheel();
-    std::fprintf(out, "%u %d %d %d %d %d %d %d %d %d %d %d %.3f %d %d %d\n", frame, h.state, h.x, h.y,
-                 h.drawX, h.drawY, h.animation, h.tick, status.m_health, status.m_lives, w.x, w.y,
-                 double(w.velocity), int(w.falling), int(w.breaking), level.GetEnding());
+    std::fprintf(out, "%u %s\n", frame, LevelTraceColumns(level, status).c_str());
 }
 
 bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes)
@@ -202,6 +201,18 @@ std::unique_ptr<KWindow> OpenHarnessDisplay(const LevelHarnessOptions& options, 
     }
     RegisterArchive("data.gpk");
     return display;
+}
+
+std::string LevelTraceColumns(const GLevel& level, const GHero& status)
+{
+    const GHeroMotion& h = level.GetHero().motion;
+    const GWheel& w = level.GetWheel();
+    char line[256];
+    std::snprintf(line, sizeof(line), "%d %d %d %d %d %d %d %d %d %d %d %s %d %d %d %016" PRIx64, h.state,
+                  h.x, h.y, h.drawX, h.drawY, h.animation, h.tick, status.m_health, status.m_lives, w.x, w.y,
+                  ExactFloat(w.velocity).c_str(), int(w.falling), int(w.breaking), level.GetEnding(),
+                  DigestLevelWorld(level));
+    return line;
 }
 
 bool OpenHarnessTrace(const std::string& path, std::FILE*& trace)

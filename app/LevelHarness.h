@@ -31,8 +31,14 @@ struct LevelHarnessOptions
     std::string recordPath; // where the arrows played are written as recorded moves; "" none
 };
 
-// The trace's columns, in order.
+// The trace's columns, in order: the hero, his status and the wheel, the level's ending, and
+// "world", a digest of everything else that moves (see game/GStateDigest.h). Floats are exact.
 extern const char* const kLevelTraceHeader;
+
+class GLevel;
+class GHero;
+// One frame's columns as the header names them, without the frame number.
+std::string LevelTraceColumns(const GLevel& level, const GHero& status);
 
 // Turns recorded moves into an input script whose frame 0 is the level's first frame; false
 // with a message when the records are not moves of the arrow keys.

@@ -4,23 +4,38 @@
 #include "engine/KClock.h"
 #include "engine/KInputScript.h"
 #include "game/GGame.h"
+#include "game/GStateDigest.h"
 
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 namespace
 {
+// The trace shows the main figures of each mini-game exactly and ends with "world", a digest of
+// its whole state (every rock, pterodactyl, lamp and the rest).
+std::string F(float value)
+{
+    return ExactFloat(value);
+}
+
+std::string WorldColumn(uint64_t digest)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), " world %016" PRIx64, digest);
+    return text;
+}
+
 std::string Trace(uint32_t frame, const CJungleHuntState& s, const GHero& status)
 {
-    char line[256];
-    std::snprintf(
-        line, sizeof(line),
-        "frame %u distance %.2f speed %.2f x %.2f y %.2f vy %.2f crouch %d hit %d lives %d health %d "
-        "fade %.2f",
-        frame, double(s.distance), double(s.speed), double(s.heroX), double(s.heroY), double(s.speedY),
-        s.crouching, s.hit, status.m_lives, status.m_health, double(s.fade));
-    return line;
+    char line[512];
+    std::snprintf(line, sizeof(line),
+                  "frame %u distance %s speed %s x %s y %s vy %s crouch %d hit %d lives %d health %d fade %s",
+                  frame, F(s.distance).c_str(), F(s.speed).c_str(), F(s.heroX).c_str(), F(s.heroY).c_str(),
+                  F(s.speedY).c_str(), s.crouching, s.hit, status.m_lives, status.m_health,
+                  F(s.fade).c_str());
+    return line + WorldColumn(DigestMinigame(s));
 }
 
 std::string Trace(uint32_t frame, const CPteroRaidState& s, const GHero& status)
@@ -31,13 +46,13 @@ std::string Trace(uint32_t frame, const CPteroRaidState& s, const GHero& status)
     int32_t rocks = 0;
     for (const CFallingRock& r : s.rocks)
         rocks += r.active;
-    char line[256];
+    char line[512];
     std::snprintf(line, sizeof(line),
-                  "frame %u distance %.2f speed %.2f x %.2f hit %d won %d lives %d health %d fade %.2f "
+                  "frame %u distance %s speed %s x %s hit %d won %d lives %d health %d fade %s "
                   "pterodactyls %d rocks %d",
-                  frame, double(s.distance), double(s.speed), double(s.heroX), s.hit, s.won, status.m_lives,
-                  status.m_health, double(s.fade), pterodactyls, rocks);
-    return line;
+                  frame, F(s.distance).c_str(), F(s.speed).c_str(), F(s.heroX).c_str(), s.hit, s.won,
+                  status.m_lives, status.m_health, F(s.fade).c_str(), pterodactyls, rocks);
+    return line + WorldColumn(DigestMinigame(s));
 }
 
 std::string Trace(uint32_t frame, const CElevatorPuzzleState& s, const GHero& status)
@@ -49,13 +64,13 @@ std::string Trace(uint32_t frame, const CElevatorPuzzleState& s, const GHero& st
         lamps[i] = s.lamps[i] ? '1' : '0';
         target[i] = s.target[i] ? '1' : '0';
     }
-    char line[256];
+    char line[512];
     std::snprintf(line, sizeof(line),
-                  "frame %u lamps %s target %s x %.2f y %.2f triceratops %.2f elevator %.2f won %d caught %d "
-                  "lives %d fade %.2f",
-                  frame, lamps, target, double(s.heroX), double(s.heroY), double(s.triceratopsX),
-                  double(s.elevatorY), s.won, s.caught, status.m_lives, double(s.fade));
-    return line;
+                  "frame %u lamps %s target %s x %s y %s triceratops %s elevator %s won %d caught %d "
+                  "lives %d fade %s",
+                  frame, lamps, target, F(s.heroX).c_str(), F(s.heroY).c_str(), F(s.triceratopsX).c_str(),
+                  F(s.elevatorY).c_str(), s.won, s.caught, status.m_lives, F(s.fade).c_str());
+    return line + WorldColumn(DigestMinigame(s));
 }
 } // namespace
 

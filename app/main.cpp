@@ -61,6 +61,7 @@ void PrintHelp()
         "  --trace=FILE            a line per frame (- for standard output) while a level is played:\n"
         "                          frame, [world-level,] hero state, x, y, draw x, draw y, animation,\n"
         "                          tick, health, lives, wheel x, y, velocity, falling, breaking, ending\n"
+        "                          and world, a digest of everything else that moves; floats exact\n"
         "\n"
         "The whole game, started further on:\n"
         "  --start=W-L             \"Play\" starts the campaign at world W, level L\n"

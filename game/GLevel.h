@@ -150,6 +150,10 @@ public:
     GWheel& GetWheel() { return m_wheel; }
     GLevelEnemies& GetEnemies() { return m_enemies; }
     GLevelMechanisms& GetMechanisms() { return m_mechanisms; }
+    const GLevelHero& GetHero() const { return m_hero; }
+    const GWheel& GetWheel() const { return m_wheel; }
+    const GLevelEnemies& GetEnemies() const { return m_enemies; }
+    const GLevelMechanisms& GetMechanisms() const { return m_mechanisms; }
     const GLevelDisplays& GetDisplays() const { return m_displays; }
     const GLevelMap& GetMap() const { return m_map; }
     const KList<ParticleEmitter>& GetFireList() const { return m_fireList; }

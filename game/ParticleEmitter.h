@@ -39,6 +39,7 @@ public:
     // The level switches respawning off for a spray or a finished jet, so it dies out.
     void SetRespawn(bool respawn) { m_respawn = respawn; }
     int32_t GetJetHeight() const { return m_jetHeight; }
+    bool IsRespawning() const { return m_respawn; }
     bool IsAllExpired() const { return m_allExpired; }
     int32_t GetCount() const { return m_count; }
     const Particle& GetParticle(int32_t index) const { return m_particles[size_t(index)]; }

@@ -267,7 +267,7 @@ TEST_F(GameRunTest, GivingUpThreeTimesShowsTheGameOverAndReturnsToTheMenu)
     std::vector<std::string> columns;
     for (std::string column; last >> column;)
         columns.push_back(column);
-    ASSERT_EQ(columns.size(), 17u);
+    ASSERT_EQ(columns.size(), 18u);
     EXPECT_EQ(columns[10], "1"); // the last life
     EXPECT_EQ(columns[16], "3"); // lost: game over
     // The game-over picture, then the menu's level over it no more; the program ends long before
@@ -355,7 +355,9 @@ TEST_F(GameRunTest, TheElevatorPuzzleAndTheLastLevelEndInTheVictoryAndBackInTheM
     std::istringstream(trace[1]) >> firstFrame >> level;
     std::istringstream(trace.back()) >> levelEnd;
     EXPECT_EQ(level, "3-8");
-    ending = trace.back().substr(trace.back().rfind(' ') + 1);
+    // frame level ... ending world: the ending is the next to last column
+    ending = trace.back().substr(0, trace.back().rfind(' '));
+    ending = ending.substr(ending.rfind(' ') + 1);
     EXPECT_EQ(ending, "1"); // the level completed
     // The victory showed after the level, and the program ended long before its frame limit.
     int victoryShots = 0;

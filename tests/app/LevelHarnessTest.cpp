@@ -81,11 +81,11 @@ TEST_F(LevelHarnessTest, ScriptedPushOutOfTheExitCompletesTheLevel)
     ASSERT_GT(trace.size(), 100u);
     EXPECT_EQ(trace[0],
               "frame state x y drawx drawy animation tick health lives wheelx wheely velocity falling "
-              "breaking ending");
+              "breaking ending world");
     // The last frame: the level completed (ending 1), hero and wheel beyond the playfield.
     std::istringstream last(trace.back());
     int frame, state, x, y, drawX, drawY, animation, tick, health, lives, wheelX, wheelY;
-    double velocity;
+    std::string velocity; // exact, in hexadecimal
     int falling, breaking, ending;
     last >> frame >> state >> x >> y >> drawX >> drawY >> animation >> tick >> health >> lives >> wheelX >>
         wheelY >> velocity >> falling >> breaking >> ending;

@@ -115,7 +115,7 @@ TEST(CampaignTest, PlayFromTheMenuWinsEveryWorldAndMiniGameAndEndsInTheVictory)
             return;
         std::istringstream in(lastLine);
         std::vector<std::string> columns{std::istream_iterator<std::string>(in), {}};
-        ASSERT_EQ(columns.size(), 17u) << lastLine;
+        ASSERT_EQ(columns.size(), 18u) << lastLine;
         EXPECT_EQ(columns[9], "256") << lastLevel << " ends below full health: " << lastLine;
         EXPECT_EQ(columns[10], "3") << lastLevel << " ends with a life lost: " << lastLine;
         if (columns[16] == "1")

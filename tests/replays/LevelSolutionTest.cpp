@@ -138,7 +138,7 @@ TEST(MenuLevelTest, RecordedMovesPlayTwoMinutesWithoutTheHeroDying)
     {
         std::istringstream in(lines[i]);
         int frame, state, x, y, drawX, drawY, animation, tick, health, lives, wheelX, wheelY;
-        double velocity;
+        std::string velocity; // exact, in hexadecimal
         int falling, breaking, ending;
         in >> frame >> state >> x >> y >> drawX >> drawY >> animation >> tick >> health >> lives >> wheelX >>
             wheelY >> velocity >> falling >> breaking >> ending;
