@@ -21,8 +21,8 @@ namespace fs = std::filesystem;
 
 namespace
 {
-// The id of the desktop entry and the AppStream data (GRAVOLITH_APP_ID).
-const std::string kAppId = "org.gravolith.gravolith";
+// The id of the desktop entry and the AppStream data.
+const std::string kAppId = GRAVOLITH_APP_ID;
 
 const std::string kDefaultSettings =
     "[options]\r\nmusicvol=70\r\nsoundvol=100\r\nfullscreen=0\r\nopengl=0\r\ngamepad=0\r\n";
