@@ -108,14 +108,15 @@ protected:
 TEST_F(InstallTest, TheSystemLayoutRunsIntoTheMenuAndKeepsSettingsInTheConfigFolder)
 {
     Install("system");
-    for (const std::string& file :
-         {std::string("bin/gravolith"), "share/gravolith/data.gpk", "share/gravolith/data/help/index.html",
-          "share/gravolith/data/icons/gravolith-64.png", "share/applications/" + kAppId + ".desktop",
-          "share/icons/hicolor/16x16/apps/gravolith.png", "share/icons/hicolor/32x32/apps/gravolith.png",
-          "share/icons/hicolor/48x48/apps/gravolith.png", "share/icons/hicolor/64x64/apps/gravolith.png",
-          "share/icons/hicolor/128x128/apps/gravolith.png", "share/icons/hicolor/256x256/apps/gravolith.png",
-          "share/icons/hicolor/scalable/apps/gravolith.svg", "share/metainfo/" + kAppId + ".metainfo.xml",
-          "share/man/man6/gravolith.6", "share/doc/gravolith/README.md"})
+    for (const std::string& file : std::vector<std::string>{
+             "bin/gravolith", "share/gravolith/data.gpk", "share/gravolith/data/help/index.html",
+             "share/gravolith/data/icons/gravolith-64.png", "share/applications/" + kAppId + ".desktop",
+             "share/icons/hicolor/16x16/apps/gravolith.png", "share/icons/hicolor/32x32/apps/gravolith.png",
+             "share/icons/hicolor/48x48/apps/gravolith.png", "share/icons/hicolor/64x64/apps/gravolith.png",
+             "share/icons/hicolor/128x128/apps/gravolith.png",
+             "share/icons/hicolor/256x256/apps/gravolith.png",
+             "share/icons/hicolor/scalable/apps/gravolith.svg", "share/metainfo/" + kAppId + ".metainfo.xml",
+             "share/man/man6/gravolith.6", "share/doc/gravolith/README.md"})
         EXPECT_TRUE(fs::is_regular_file(m_prefix / file)) << file;
     // The menu entry starts the program by its full path under the prefix it was installed to.
     const std::string entry = m_prefix.Read("share/applications/" + kAppId + ".desktop");

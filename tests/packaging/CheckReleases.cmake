@@ -33,6 +33,8 @@ file(WRITE ${WORK}/stale.cmake "cmake_minimum_required(VERSION 3.25)\n"
                                 "include(${SOURCE}/packaging/Releases.cmake)\n"
                                 "gravolith_releases(${WORK}/changelog 1.0 releases date)\n")
 execute_process(COMMAND ${CMAKE_COMMAND} -P ${WORK}/stale.cmake RESULT_VARIABLE result ERROR_VARIABLE error)
+# CMake wraps the lines of its messages.
+string(REGEX REPLACE "[ \n]+" " " error "${error}")
 if(result EQUAL 0 OR NOT error MATCHES "the newest entry is version 1.1, the project is 1.0")
     message(FATAL_ERROR "a stale project version was taken: ${result} ${error}")
 endif()
