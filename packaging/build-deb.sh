@@ -28,8 +28,9 @@ case $name in *"<"* | *">"* | *"
 printf '%s' "$email" | grep -Eqx '[^@<> ]+@[^@<> ]+' || fail "DEBEMAIL is not a mail address: $email"
 
 git rev-parse --git-dir > /dev/null 2>&1 || fail "the package is built from a git checkout"
-# The tracked files as they are now; HEAD when nothing is changed.
-tree=$(git stash create)
+# The tracked files as they are now; HEAD when nothing is changed. The commit it makes is never
+# kept, so whose it is does not matter.
+tree=$(git -c user.name="make deb" -c user.email=make-deb@localhost stash create)
 tree=${tree:-HEAD}
 
 version=$(dpkg-parsechangelog -l debian/changelog -S Version)
