@@ -65,10 +65,13 @@ bench-present: build
 	        $(BUILD)/bench/bench_presentbench || exit 1; \
 	done
 
-# The Debian package: $(BUILD)/gravolith_VERSION_ARCH.deb, installing under /usr; deb-check
-# validates it and plays the game unpacked from it.
-deb: build
-	cd $(BUILD) && cpack -G DEB
+# The Debian packages (debian/), built by dpkg-buildpackage from a clean copy of the checkout
+# without the tests, into $(BUILD)/; the maintainer comes from DEBFULLNAME and DEBEMAIL.
+# deb-check runs lintian and the validators on them, installs them, plays the game from them and
+# purges them (as root).
+deb:
+	@./tools/install-deps.sh deb
+	./packaging/build-deb.sh $(BUILD) $(JOBS)
 deb-check: deb
 	./packaging/check-deb.sh $(BUILD)
 

@@ -7,6 +7,7 @@
 #include "engine/platform/PlatformProcess.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace
@@ -47,17 +48,14 @@ std::string WorkingFolderFor(const std::string& executablePath)
     return folder;
 }
 
-std::string DataFolderFor(const std::string& programFolder)
+std::string DataFolderFor(const std::string& programFolder, const std::string& installedData)
 {
     if (HoldsData(programFolder))
         return programFolder;
-    const size_t slash = programFolder.find_last_of('/');
-    if (slash != std::string::npos)
-    {
-        const std::string shared = programFolder.substr(0, slash) + "/share/gravolith";
-        if (HoldsData(shared))
-            return shared;
-    }
+    const std::string installed =
+        std::filesystem::path(programFolder + "/" + installedData).lexically_normal().string();
+    if (HoldsData(installed))
+        return installed;
     return programFolder;
 }
 
@@ -86,7 +84,7 @@ bool EnterWorkingFolder()
     if (path.empty())
         return false;
     const std::string programFolder = WorkingFolderFor(path);
-    const std::string dataFolder = DataFolderFor(programFolder);
+    const std::string dataFolder = DataFolderFor(programFolder, GRAVOLITH_INSTALLED_DATA);
     SetLocalFolder(LocalFolderFor(programFolder, dataFolder));
     return platform::SetCurrentFolder(dataFolder);
 }

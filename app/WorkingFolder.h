@@ -1,6 +1,6 @@
 // The working folder rule: the program's relative paths resolve against the folder of its data,
-// which is its own folder, or share/gravolith beside it when installed system-wide; and where the
-// player's files (local\ names) go: local/ there, or the player's config folder.
+// which is its own folder, or the data folder it was installed with; and where the player's files
+// (local\ names) go: local/ there, or the player's config folder.
 #pragma once
 
 #include <string>
@@ -10,9 +10,10 @@
 std::string WorkingFolderFor(const std::string& executablePath);
 
 // The folder the game's data comes from, for the program's folder: that folder when it holds
-// data.gpk or data/ (the build folder, a portable folder), else ../share/gravolith beside it when
-// that does (an installed game), else the program's folder.
-std::string DataFolderFor(const std::string& programFolder);
+// data.gpk or data/ (the build folder, a portable folder), else installedData, relative to the
+// program's folder ("../share/games/gravolith" from games/), when that does (an installed game),
+// else the program's folder.
+std::string DataFolderFor(const std::string& programFolder, const std::string& installedData);
 
 // The player's config folder after the XDG rules: $XDG_CONFIG_HOME/gravolith when it names an
 // absolute path, else HOME/.config/gravolith; "" when HOME is not absolute either.

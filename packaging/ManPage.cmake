@@ -1,6 +1,6 @@
 # Writes the manual page from its template and the program's own --help, so that every option
 # the program knows is in the page.
-#   cmake -DPROGRAM=... -DTEMPLATE=... -DOUTPUT=... -DVERSION=... -DDATE=... -P ManPage.cmake
+#   cmake -DPROGRAM=... -DTEMPLATE=... -DOUTPUT=... -DVERSION=... -DDATE=... -DDATADIR=... -P ManPage.cmake
 execute_process(COMMAND ${PROGRAM} --help OUTPUT_VARIABLE help RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "${PROGRAM} --help failed: ${result}")
@@ -46,4 +46,5 @@ endforeach()
 set(GRAVOLITH_MAN_OPTIONS "${options}")
 set(PROJECT_VERSION "${VERSION}")
 set(GRAVOLITH_RELEASE_DATE "${DATE}")
+set(GRAVOLITH_DATA_FOLDER "${DATADIR}")
 configure_file(${TEMPLATE} ${OUTPUT} @ONLY)

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Makes sure the Debian packages the build, the tools and the tests need are installed.
+# Makes sure the Debian packages the build, the tools and the tests need are installed; with
+# "deb", also those that build the Debian packages and check them (make deb, make deb-check).
 # As root it installs what is missing; as another user it prints the one line to run and fails.
 set -eu
 
@@ -7,6 +8,9 @@ packages="build-essential cmake pkg-config libsdl2-dev libpng-dev libjpeg-dev li
 zlib1g-dev libcairo2-dev libgl-dev libglu1-mesa-dev libgtest-dev libbenchmark-dev libgl1-mesa-dri xvfb
 xauth x11-utils x11-apps xdotool imagemagick mesa-utils vorbis-tools sox fonts-dejavu-core fonts-dejavu-extra clang
 clang-format-14 dpkg-dev desktop-file-utils appstream man-db"
+if [ "${1:-}" = deb ]; then
+    packages="$packages debhelper lintian"
+fi
 
 missing=""
 for p in $packages; do

@@ -1,6 +1,7 @@
 // The game as installed by "cmake --install": the system layout (bin/, share/gravolith/, the
 // desktop entry, icons, AppStream data, manual page) and the portable folder, each run headless
-// from another folder with a home of its own, and where each keeps the player's settings.
+// from another folder with a home of its own, and where each keeps the player's settings. The
+// Debian packages' layout is checked by make deb-check.
 #include "engine/KImage.h"
 #include "support/Process.h"
 #include "support/TempFolder.h"
@@ -20,6 +21,9 @@ namespace fs = std::filesystem;
 
 namespace
 {
+// The id of the desktop entry and the AppStream data.
+const std::string kAppId = GRAVOLITH_APP_ID;
+
 const std::string kDefaultSettings =
     "[options]\r\nmusicvol=70\r\nsoundvol=100\r\nfullscreen=0\r\nopengl=0\r\ngamepad=0\r\n";
 
@@ -104,15 +108,19 @@ protected:
 TEST_F(InstallTest, TheSystemLayoutRunsIntoTheMenuAndKeepsSettingsInTheConfigFolder)
 {
     Install("system");
-    for (const char* file :
-         {"bin/gravolith", "share/gravolith/data.gpk", "share/gravolith/data/help/index.html",
-          "share/gravolith/data/icons/gravolith-64.png", "share/applications/gravolith.desktop",
-          "share/icons/hicolor/16x16/apps/gravolith.png", "share/icons/hicolor/32x32/apps/gravolith.png",
-          "share/icons/hicolor/48x48/apps/gravolith.png", "share/icons/hicolor/64x64/apps/gravolith.png",
-          "share/icons/hicolor/128x128/apps/gravolith.png", "share/icons/hicolor/256x256/apps/gravolith.png",
-          "share/icons/hicolor/scalable/apps/gravolith.svg", "share/metainfo/gravolith.metainfo.xml",
-          "share/man/man6/gravolith.6", "share/doc/gravolith/README.md", "share/doc/gravolith/index.html"})
+    for (const std::string& file : std::vector<std::string>{
+             "bin/gravolith", "share/gravolith/data.gpk", "share/gravolith/data/help/index.html",
+             "share/gravolith/data/icons/gravolith-64.png", "share/applications/" + kAppId + ".desktop",
+             "share/icons/hicolor/16x16/apps/gravolith.png", "share/icons/hicolor/32x32/apps/gravolith.png",
+             "share/icons/hicolor/48x48/apps/gravolith.png", "share/icons/hicolor/64x64/apps/gravolith.png",
+             "share/icons/hicolor/128x128/apps/gravolith.png",
+             "share/icons/hicolor/256x256/apps/gravolith.png",
+             "share/icons/hicolor/scalable/apps/gravolith.svg", "share/metainfo/" + kAppId + ".metainfo.xml",
+             "share/man/man6/gravolith.6", "share/doc/gravolith/README.md"})
         EXPECT_TRUE(fs::is_regular_file(m_prefix / file)) << file;
+    // The menu entry starts the program by its full path under the prefix it was installed to.
+    const std::string entry = m_prefix.Read("share/applications/" + kAppId + ".desktop");
+    EXPECT_NE(entry.find("\nExec=" + m_prefix / "bin/gravolith\n"), std::string::npos) << entry;
 
     // Data from share/: the player's files go to the config folder, whether the prefix is
     // writable or not.
@@ -161,12 +169,15 @@ TEST_F(InstallTest, TheDesktopEntryAndTheAppStreamDataAreValid)
         GTEST_SKIP() << "desktop-file-utils and appstream are not installed (tools/install-deps.sh)";
     Install("system");
     const ProcessResult desktop =
-        RunProcess("desktop-file-validate", {m_prefix / "share/applications/gravolith.desktop"});
+        RunProcess("desktop-file-validate", {m_prefix / ("share/applications/" + kAppId + ".desktop")});
     EXPECT_EQ(desktop.status, 0) << desktop.output << desktop.error;
+    EXPECT_EQ(desktop.output + desktop.error, "");
     const ProcessResult appstream =
-        RunProcess("appstreamcli", {"validate", "--no-net", "--override=cid-desktopapp-is-not-rdns=info",
-                                    m_prefix / "share/metainfo/gravolith.metainfo.xml"});
+        RunProcess("appstreamcli", {"validate", "--pedantic", "--no-net",
+                                    m_prefix / ("share/metainfo/" + kAppId + ".metainfo.xml")});
     EXPECT_EQ(appstream.status, 0) << appstream.output << appstream.error;
+    // Not an info or a pedantic hint either: those are counted after a colon.
+    EXPECT_NE(appstream.output.find("Validation was successful.\n"), std::string::npos) << appstream.output;
 }
 
 TEST_F(InstallTest, APortableFolderKeepsSettingsBesideTheProgramUnlessItIsReadOnly)

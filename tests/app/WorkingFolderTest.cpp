@@ -48,17 +48,32 @@ TEST(WorkingFolder, PlayerConfigFolderFollowsTheXdgRules)
             << (c.xdgConfigHome ? c.xdgConfigHome : "(unset)") << ", " << (c.home ? c.home : "(unset)");
 }
 
-TEST(WorkingFolder, DataComesFromBesideTheProgramElseFromShare)
+TEST(WorkingFolder, DataComesFromBesideTheProgramElseFromTheInstalledFolder)
 {
-    TempFolder prefix;
-    std::filesystem::create_directories(prefix / "bin");
-    // Nothing anywhere: the program's folder, where the missing archive will be reported.
-    EXPECT_EQ(DataFolderFor(prefix / "bin"), prefix / "bin");
-    prefix.Write("share/gravolith/data.gpk", "");
-    EXPECT_EQ(DataFolderFor(prefix / "bin"), prefix / "share/gravolith");
-    // Data beside the program wins: the build folder, a portable folder.
-    prefix.Write("bin/data/help/index.html", "");
-    EXPECT_EQ(DataFolderFor(prefix / "bin"), prefix / "bin");
+    // The usual layout under a prefix, and Debian's for games.
+    const struct
+    {
+        const char* programs;
+        const char* installedData;
+        const char* dataUnderPrefix;
+    } layouts[] = {
+        {"bin", "../share/gravolith", "share/gravolith"},
+        {"games", "../share/games/gravolith", "share/games/gravolith"},
+    };
+    for (const auto& layout : layouts)
+    {
+        TempFolder prefix;
+        const std::string programs = prefix / layout.programs;
+        std::filesystem::create_directories(programs);
+        // Nothing anywhere: the program's folder, where the missing archive will be reported.
+        EXPECT_EQ(DataFolderFor(programs, layout.installedData), programs);
+        prefix.Write(std::string(layout.dataUnderPrefix) + "/data.gpk", "");
+        EXPECT_EQ(DataFolderFor(programs, layout.installedData), prefix / layout.dataUnderPrefix)
+            << layout.programs;
+        // Data beside the program wins: the build folder, a portable folder.
+        prefix.Write(std::string(layout.programs) + "/data/help/index.html", "");
+        EXPECT_EQ(DataFolderFor(programs, layout.installedData), programs) << layout.programs;
+    }
 }
 
 TEST(WorkingFolder, LocalNamesLandInTheLocalFolder)
